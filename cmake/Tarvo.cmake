@@ -21,3 +21,41 @@ function(tarvo_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()
+
+# tarvo_folder_library(NAME [DEPS lib ...]): the static library of one source
+# folder, made of every .cpp/.h/.ui/.qrc file directly in the folder (its
+# subfolders make libraries of their own). DEPS that are not targets yet are
+# skipped, so a folder can name a library that lands later.
+function(tarvo_folder_library name)
+  cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(NOT srcs)
+    return()
+  endif()
+  set(libs)
+  foreach(dep IN LISTS F_DEPS)
+    if(TARGET ${dep} OR dep MATCHES "::")
+      list(APPEND libs ${dep})
+    endif()
+  endforeach()
+  tarvo_add_library(${name} SOURCES ${srcs} LIBS ${libs})
+endfunction()
+
+# tarvo_folder_tests(NAME [DEPS lib ...]): one test executable of every .cpp
+# directly in the current tests folder.
+function(tarvo_folder_tests name)
+  cmake_parse_arguments(F "" "TIMEOUT" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  set(libs)
+  foreach(dep IN LISTS F_DEPS)
+    if(TARGET ${dep} OR dep MATCHES "::")
+      list(APPEND libs ${dep})
+    endif()
+  endforeach()
+  tarvo_add_test(${name} SOURCES ${srcs} LIBS ${libs} TIMEOUT ${F_TIMEOUT})
+endfunction()
