@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,10 +15,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
 
+#include "core/GlobelGrid.h"
 #include "core/GlobelMessages.h"
 #include "platform/forms/ControlKind.h"
 #include "platform/forms/Controls.h"
@@ -399,6 +402,87 @@ bool SelectComboItem(QComboBox *combo, QString &text)
         }
     }
     return false;
+}
+
+// ---- the standard keys of an entry screen ----------------------------------
+
+namespace {
+
+// The control that has the focus: the line edit inside a combo box counts as
+// the combo box.
+QWidget *OwnerControl(QWidget *w)
+{
+    if (w && qobject_cast<QComboBox *>(w->parentWidget()))
+        return w->parentWidget();
+    return w;
+}
+
+} // namespace
+
+EntryFormKeys::EntryFormKeys(QWidget *window) : Forms::KeyPreview(window) {}
+
+void EntryFormKeys::SetCodeControls(const QStringList &names)
+{
+    m_codes.clear();
+    for (const QString &name : names)
+        m_codes.insert(name.trimmed().toUpper());
+}
+
+void EntryFormKeys::SetGridFilterList(const QWidget *editor, const QString &list)
+{
+    m_gridFilters.insert(editor, list);
+}
+
+int EntryFormKeys::TypedKey(QWidget *focused, int keyAscii)
+{
+    ShowMessage(QString(), QStringLiteral("Ready"));
+    QWidget *control = OwnerControl(focused);
+    if (GridEditorKeys *editor = GridEditorKeys::Of(control)) {
+        const QString list = m_gridFilters.value(control);
+        if (!list.isEmpty() && editor->Grid())
+            FilterGridKey(editor->Grid(), keyAscii, list);
+        return keyAscii;
+    }
+    if (control && m_codes.contains(control->objectName().toUpper()))
+        UpperCaseKey(keyAscii);
+    else
+        CapitalizeKey(keyAscii, control);
+    if (!m_filterList.isEmpty())
+        FilterControlKey(control, keyAscii, m_filterList);
+    return keyAscii;
+}
+
+bool EntryFormKeys::Enter(QWidget *focused)
+{
+    if (GridEditorKeys::Of(OwnerControl(focused)))
+        return false;
+    // Enter on a button presses it.
+    if (auto *button = qobject_cast<QPushButton *>(focused)) {
+        button->click();
+        return true;
+    }
+    return Forms::KeyPreview::Enter(focused);
+}
+
+bool EntryFormKeys::Escape(QWidget *focused)
+{
+    if (GridEditorKeys::Of(OwnerControl(focused)))
+        return false;
+    return Forms::KeyPreview::Escape(focused);
+}
+
+bool EntryFormKeys::Typed(QWidget *focused, QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() != 1)
+        return false;
+    const int typed = text.at(0).unicode();
+    const int key = TypedKey(focused, typed);
+    if (key == typed)
+        return false;
+    if (key != 0)
+        SendKeyNow(focused, event->key(), event->modifiers(), QString(QChar(char16_t(key))));
+    return true;
 }
 
 } // namespace Globel

@@ -8,8 +8,14 @@
 // A typed character is passed as its character code (the code of the
 // key-press event: 8 Backspace, 13 Enter, 27 Esc, 1..26 Ctrl+letters, else
 // the character's code), by reference; setting it to 0 discards the key.
+#include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include "platform/forms/KeyPreview.h"
 
 class FlexGrid;
 class QComboBox;
@@ -97,5 +103,47 @@ bool SelectComboItem(QComboBox *combo, QString &text);
 // Refills a combo box or list box with the first column of the query's rows
 // (Null values skipped); a query without rows leaves the box as it was.
 void FillCombo(QWidget *box, const QString &sql);
+
+// ---- the standard keys of an entry screen ----------------------------------
+
+// The key handling every entry screen shares, on the window's key preview
+// (the window sees each key before its controls):
+// - Enter moves to the next control in the tab order and selects its text,
+//   Esc to the previous one; Enter on a button presses it; a grid's in-cell editor (AttachGridEditor) and
+//   the exempted controls keep both keys, multi-line boxes their Enter.
+// - Any typed character first puts the idle text on the status bar. In an
+//   in-cell editor it is filtered by the grid's column list and nothing
+//   else happens; in any other control it is turned into a capital (every
+//   letter of a code control, the start of each word elsewhere) and then
+//   filtered by the screen's control list.
+// Screens declare their lists; F1, F3 and the other keys stay with the
+// KeyPreview hooks.
+class EntryFormKeys : public Forms::KeyPreview {
+    Q_OBJECT
+public:
+    explicit EntryFormKeys(QWidget *window);
+
+    // Control names and filter kinds: "Rate/validnum,Reportdays/validnum".
+    void SetFilterList(const QString &list) { m_filterList = list; }
+    QString FilterList() const { return m_filterList; }
+    // Controls whose every letter is typed in capitals (codes).
+    void SetCodeControls(const QStringList &names);
+    // The column list of an in-cell editor's grid: "3/validnum,4/validnum".
+    void SetGridFilterList(const QWidget *editor, const QString &list);
+
+    // What a typed character becomes in the control (0: refused), with its
+    // status-bar effects; the key hook uses it.
+    int TypedKey(QWidget *focused, int keyAscii);
+
+protected:
+    bool Enter(QWidget *focused) override;
+    bool Escape(QWidget *focused) override;
+    bool Typed(QWidget *focused, QKeyEvent *event) override;
+
+private:
+    QString m_filterList;
+    QSet<QString> m_codes;
+    QHash<const QWidget *, QString> m_gridFilters;
+};
 
 } // namespace Globel
