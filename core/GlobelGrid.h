@@ -12,14 +12,13 @@
 // A screen hooks its editor up with AttachGridEditor; the routines below are
 // what that hook calls, and screens call them directly from their own
 // buttons and handlers.
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-class FlexGrid;
-class QLineEdit;
-class QWidget;
+#include "platform/grid/FlexGrid.h"
 
 namespace Globel {
 

@@ -171,9 +171,17 @@ QList<QWidget *> TabChain(QWidget *window)
     return chain;
 }
 
-// Makes the window's tab order the given one.
-void ApplyTabOrder(const QList<QWidget *> &order)
+// Makes the window's tab order the given one, order[0] first. The window
+// takes part in its own chain for a moment, so that the first control can be
+// put right behind it.
+void ApplyTabOrder(QWidget *window, const QList<QWidget *> &order)
 {
+    if (order.isEmpty())
+        return;
+    const Qt::FocusPolicy policy = window->focusPolicy();
+    window->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(window, order.first());
+    window->setFocusPolicy(policy);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -212,7 +220,7 @@ void SetTabOrder(QWidget *window, QString &list)
         for (QWidget *w : rest)
             if (!order.contains(w))
                 order.append(w);
-        ApplyTabOrder(order);
+        ApplyTabOrder(window, order);
     } catch (const std::exception &failure) {
         ShowFailure(failure);
     }
@@ -239,7 +247,7 @@ void SetButtonTabOrder(QWidget *window)
     for (QWidget *w : TabChain(window))
         if (!found.contains(w))
             order.append(w);
-    ApplyTabOrder(order + found);
+    ApplyTabOrder(window, order + found);
 }
 
 // ---- screens --------------------------------------------------------------
