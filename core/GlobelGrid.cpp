@@ -326,12 +326,12 @@ void FormatGridDates(FlexGrid *grid)
                     const QString text = grid->TextMatrix(r, c).trimmed();
                     // A screen date is already in its shown form; reading
                     // it month first would swap its day and month.
-                    if (screenDate.match(text).hasMatch()) {
-                        if (const auto date = Values::ParseScreenDate(text))
-                            value = QDateTime(*date, QTime(0, 0));
-                    } else if (const auto read = Values::ToDateTime(text)) {
+                    const auto shown = screenDate.match(text).hasMatch()
+                        ? Values::ParseScreenDate(text) : std::nullopt;
+                    if (shown)
+                        value = QDateTime(*shown, QTime(0, 0));
+                    else if (const auto read = Values::ToDateTime(text))
                         value = *read;
-                    }
                 }
                 if (value.isValid())
                     grid->SetCellDate(r, c, value);
