@@ -1,0 +1,677 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/JetTranslator.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <sqlite3.h>
+
+#ifdef TARVO_HAVE_JETFUNCTIONS
+#include "platform/db/jet/JetFunctions.h"
+#endif
+
+namespace Db {
+
+namespace {
+
+Error engineError(sqlite3 *db, int rc)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return Error(Error::Kind::Engine, message, rc);
+}
+
+QString quoteName(const QString &name)
+{
+    QString q = name;
+    q.replace('"', QLatin1String("\"\""));
+    return '"' + q + '"';
+}
+
+bool isSchemaChange(const QString &sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
+        || head.startsWith(QLatin1String("ALTER"));
+}
+
+// Whether the rest of a text after one statement holds anything but blanks
+// and semicolons.
+bool hasMoreStatements(const char *tail)
+{
+    for (; tail && *tail; ++tail)
+        if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n')
+            return true;
+    return false;
+}
+
+// Reads one cell of the current row by the column's type.
+QVariant readCell(sqlite3_stmt *st, int col, int type)
+{
+    const int storage = sqlite3_column_type(st, col);
+    switch (storage) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(st, col);
+        switch (type) {
+        case TypeBoolean:
+            return v != 0;
+        case TypeDouble:
+        case TypeSingle:
+            return double(v);
+        case TypeText:
+        case TypeMemo:
+            return QString::number(v);
+        default:
+            if (v >= INT_MIN && v <= INT_MAX)
+                return int(v);
+            return qlonglong(v);
+        }
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, col);
+        if (type == TypeBoolean)
+            return v != 0.0;
+        return v;
+    }
+    case SQLITE_TEXT: {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+        const QString text = QString::fromUtf8(p, sqlite3_column_bytes(st, col));
+        if (type == TypeDate) {
+            const QVariant date = DateFromStored(text);
+            if (date.isValid())
+                return date;
+        } else if (type == TypeBoolean) {
+            const QString t = text.trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+                return false;
+            bool ok = false;
+            const double v = t.toDouble(&ok);
+            if (ok)
+                return v != 0.0;
+        }
+        return text;
+    }
+    case SQLITE_BLOB: {
+        const char *p = static_cast<const char *>(sqlite3_column_blob(st, col));
+        return QByteArray(p, sqlite3_column_bytes(st, col));
+    }
+    }
+    return {};
+}
+
+// The type of a result column that has no declaration (an expression), from
+// the values it holds.
+ColumnType inferType(const QVector<QVariant> &values, int columns, int col, int rows)
+{
+    bool anyInt = false, anyReal = false, anyText = false, anyBlob = false, allDates = true, bigInt = false;
+    qint64 longest = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QVariant &v = values[r * columns + col];
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            break;
+        case QMetaType::Int:
+            anyInt = true;
+            break;
+        case QMetaType::LongLong:
+            anyInt = bigInt = true;
+            break;
+        case QMetaType::Double:
+            anyReal = true;
+            break;
+        case QMetaType::QByteArray:
+            anyBlob = true;
+            break;
+        default: {
+            anyText = true;
+            const QString s = v.toString();
+            longest = qMax<qint64>(longest, s.size());
+            if (allDates && !DateFromStored(s).isValid())
+                allDates = false;
+        }
+        }
+    }
+    const int kinds = int(anyInt || anyReal) + int(anyText) + int(anyBlob);
+    if (kinds > 1)
+        return {TypeVariant, 16};
+    if (anyBlob)
+        return {TypeBinary, 2147483647};
+    if (anyText)
+        return allDates ? ColumnType{TypeDate, 8}
+                        : (longest > 255 ? ColumnType{TypeMemo, 1073741823} : ColumnType{TypeText, 255});
+    if (anyReal)
+        return {TypeDouble, 8};
+    if (anyInt)
+        return bigInt ? ColumnType{TypeBigInt, 8} : ColumnType{TypeInteger, 4};
+    return {TypeText, 255};
+}
+
+} // namespace
+
+struct Connection::Impl : Jet::SchemaLookup {
+    sqlite3 *db = nullptr;
+    QString path;
+    int level = 0;
+    Jet::TranslationCache translations;
+    QHash<QString, sqlite3_stmt *> statements;
+
+    // Saved queries: lower-case name -> (lower-case "table.column" -> view column).
+    bool schemaLoaded = false;
+    QHash<QString, QHash<QString, QString>> views;
+
+    ~Impl() { close(); }
+
+    void close()
+    {
+        for (sqlite3_stmt *st : std::as_const(statements))
+            sqlite3_finalize(st);
+        statements.clear();
+        translations.Clear();
+        views.clear();
+        schemaLoaded = false;
+        if (db)
+            sqlite3_close_v2(db);
+        db = nullptr;
+        level = 0;
+    }
+
+    void requireOpen() const
+    {
+        if (!db)
+            throw Error(Error::Kind::Closed, QStringLiteral("The database connection is not open."));
+    }
+
+    void forgetSchema()
+    {
+        translations.Clear();
+        views.clear();
+        schemaLoaded = false;
+    }
+
+    void loadSchema()
+    {
+        if (schemaLoaded)
+            return;
+        schemaLoaded = true;
+        QStringList names;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='view'", -1, &st, nullptr) != SQLITE_OK)
+            return;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        for (const QString &view : std::as_const(names)) {
+            QHash<QString, QString> &map = views[view.toLower()];
+            const QByteArray sql = ("SELECT * FROM " + quoteName(view) + " LIMIT 0").toUtf8();
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                continue;
+            }
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const QString shown = QString::fromUtf8(sqlite3_column_name(st, c));
+                const char *table = sqlite3_column_table_name(st, c);
+                const char *origin = sqlite3_column_origin_name(st, c);
+                if (table && origin) {
+                    const QString key = (QString::fromUtf8(table) + '.' + QString::fromUtf8(origin)).toLower();
+                    if (!map.contains(key))
+                        map.insert(key, shown);
+                }
+                map.insert(QStringLiteral("*.") + shown.toLower(), shown);
+            }
+            sqlite3_finalize(st);
+        }
+    }
+
+    bool IsView(const QString &name) override
+    {
+        loadSchema();
+        return views.contains(name.toLower());
+    }
+
+    QString ViewColumn(const QString &view, const QString &table, const QString &column) override
+    {
+        loadSchema();
+        auto it = views.constFind(view.toLower());
+        if (it == views.constEnd())
+            return {};
+        const QString exact = it->value((table + '.' + column).toLower());
+        if (!exact.isEmpty())
+            return exact;
+        // A column computed in the query but named as the table's column.
+        return it->value(QStringLiteral("*.") + column.toLower());
+    }
+
+    // A prepared statement for one native text, from the cache when it has
+    // been prepared before. The caller hands it back with release().
+    sqlite3_stmt *prepare(const QString &sql)
+    {
+        requireOpen();
+        auto it = statements.find(sql);
+        if (it != statements.end()) {
+            sqlite3_stmt *st = *it;
+            statements.erase(it);
+            return st;
+        }
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *st = nullptr;
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw engineError(db, rc);
+        }
+        if (!st)
+            throw Error(Error::Kind::Usage, QStringLiteral("The SQL text holds no statement."));
+        if (hasMoreStatements(tail)) {
+            sqlite3_finalize(st);
+            throw Error(Error::Kind::Usage, QStringLiteral("Characters found after the end of the SQL statement."));
+        }
+        return st;
+    }
+
+    void release(const QString &sql, sqlite3_stmt *st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (statements.size() >= 64) {
+            for (sqlite3_stmt *old : std::as_const(statements))
+                sqlite3_finalize(old);
+            statements.clear();
+        }
+        statements.insert(sql, st);
+    }
+
+    void bind(sqlite3_stmt *st, const QVariantList &params)
+    {
+        const int expected = sqlite3_bind_parameter_count(st);
+        if (expected != params.size())
+            throw Error(Error::Kind::Usage,
+                        QStringLiteral("The statement takes %1 parameter values, but %2 were given.")
+                            .arg(expected).arg(params.size()));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            const int n = i + 1;
+            int rc = SQLITE_OK;
+            if (!v.isValid() || v.isNull()) {
+                // A null QString is still a text (an empty one); only the
+                // invalid QVariant is Null.
+                if (v.isValid() && v.typeId() == QMetaType::QString)
+                    rc = sqlite3_bind_text(st, n, "", 0, SQLITE_STATIC);
+                else
+                    rc = sqlite3_bind_null(st, n);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
+                    break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Char:
+                case QMetaType::SChar:
+                case QMetaType::UChar:
+                case QMetaType::Long:
+                case QMetaType::LongLong:
+                case QMetaType::ULong:
+                case QMetaType::ULongLong:
+                    rc = sqlite3_bind_int64(st, n, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(st, n, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(st, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QDate:
+                case QMetaType::QDateTime:
+                case QMetaType::QTime: {
+                    const QByteArray t = DateToStored(v).toUtf8();
+                    rc = sqlite3_bind_text64(st, n, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                    break;
+                }
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text64(st, n, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                throw engineError(db, rc);
+        }
+    }
+
+    qint64 execute(const QString &sql, const QVariantList &params)
+    {
+        sqlite3_stmt *st = prepare(sql);
+        int rc = SQLITE_OK;
+        try {
+            bind(st, params);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+        } catch (...) {
+            release(sql, st);
+            throw;
+        }
+        const bool changesSchema = !sqlite3_stmt_readonly(st) && isSchemaChange(sql);
+        if (rc != SQLITE_DONE) {
+            Error e = engineError(db, rc);
+            release(sql, st);
+            throw e;
+        }
+        release(sql, st);
+        if (changesSchema)
+            forgetSchema();
+        return sqlite3_changes64(db);
+    }
+
+    Recordset open(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
+    {
+        sqlite3_stmt *st = prepare(sql);
+        auto data = std::make_shared<RecordsetData>();
+        data->forwardOnly = cursor == Cursor::ForwardOnly;
+        try {
+            bind(st, params);
+            const int ncol = sqlite3_column_count(st);
+            QVector<bool> declared(ncol, false);
+            data->columns.resize(ncol);
+            for (int c = 0; c < ncol; ++c) {
+                ColumnInfo &info = data->columns[c];
+                info.baseName = QString::fromUtf8(sqlite3_column_name(st, c));
+                info.name = info.baseName;
+                if (const char *t = sqlite3_column_table_name(st, c))
+                    info.table = QString::fromUtf8(t);
+                if (const char *decl = sqlite3_column_decltype(st, c)) {
+                    const ColumnType type = TypeOfDeclaration(QString::fromUtf8(decl));
+                    info.type = type.code;
+                    info.definedSize = type.definedSize;
+                    declared[c] = type.code != TypeVariant;
+                } else {
+                    info.type = TypeVariant;
+                }
+            }
+            int rc;
+            int rows = 0;
+            while ((maxRows < 0 || rows < maxRows) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                for (int c = 0; c < ncol; ++c)
+                    data->values.append(readCell(st, c, data->columns[c].type));
+                ++rows;
+            }
+            if (maxRows >= 0 && rows >= maxRows)
+                rc = SQLITE_DONE;
+            if (rc != SQLITE_DONE)
+                throw engineError(db, rc);
+            data->rowCount = rows;
+            const bool changesSchema = !sqlite3_stmt_readonly(st) && isSchemaChange(sql);
+            release(sql, st);
+            st = nullptr;
+            if (changesSchema)
+                forgetSchema();
+            if (ncol == 0)
+                return Recordset();
+
+            for (int c = 0; c < ncol; ++c) {
+                if (declared[c])
+                    continue;
+                ColumnInfo &info = data->columns[c];
+                const ColumnType type = inferType(data->values, ncol, c, rows);
+                info.type = type.code;
+                info.definedSize = type.definedSize;
+                if (type.code == TypeDate)
+                    for (int r = 0; r < rows; ++r) {
+                        QVariant &v = data->values[r * ncol + c];
+                        if (v.isValid())
+                            v = DateFromStored(v.toString());
+                    }
+            }
+            // Two result columns of one name are told apart by their tables.
+            for (int c = 0; c < ncol; ++c) {
+                ColumnInfo &info = data->columns[c];
+                for (int o = 0; o < ncol; ++o) {
+                    if (o != c && data->columns[o].baseName.compare(info.baseName, Qt::CaseInsensitive) == 0) {
+                        if (!info.table.isEmpty())
+                            info.name = info.table + '.' + info.baseName;
+                        break;
+                    }
+                }
+            }
+        } catch (...) {
+            if (st)
+                release(sql, st);
+            throw;
+        }
+        return Recordset(data);
+    }
+};
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+
+Connection::~Connection() = default;
+
+void Connection::Open(const QString &path)
+{
+    d->close();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw Error(Error::Kind::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = engineError(db, rc);
+        sqlite3_close_v2(db);
+        throw e;
+    }
+    d->db = db;
+    d->path = path;
+    try {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_extended_result_codes(db, 0);
+        // Reading the schema tells a database file from any other file.
+        d->execute(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+        d->execute(QStringLiteral("PRAGMA journal_mode=WAL"), {});
+        d->execute(QStringLiteral("PRAGMA synchronous=FULL"), {});
+        d->execute(QStringLiteral("PRAGMA foreign_keys=OFF"), {});
+#ifdef TARVO_HAVE_JETFUNCTIONS
+        QString error;
+        if (!RegisterJetFunctions(db, &error))
+            throw Error(Error::Kind::Engine, error);
+#endif
+    } catch (...) {
+        d->close();
+        throw;
+    }
+}
+
+void Connection::Close() { d->close(); }
+
+bool Connection::IsOpen() const { return d->db != nullptr; }
+
+QString Connection::Path() const { return d->path; }
+
+QString Connection::Translate(const QString &sql)
+{
+    d->requireOpen();
+    return d->translations.Translate(sql, d.get());
+}
+
+qint64 Connection::Execute(const QString &sql, const QVariantList &params)
+{
+    return d->execute(Translate(sql), params);
+}
+
+Recordset Connection::OpenRecordset(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
+{
+    return d->open(Translate(sql), params, cursor, maxRows);
+}
+
+qint64 Connection::ExecuteNative(const QString &sql, const QVariantList &params)
+{
+    return d->execute(sql, params);
+}
+
+Recordset Connection::OpenRecordsetNative(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
+{
+    return d->open(sql, params, cursor, maxRows);
+}
+
+void Connection::ExecuteScript(const QString &script)
+{
+    d->requireOpen();
+    char *message = nullptr;
+    const int rc = sqlite3_exec(d->db, script.toUtf8().constData(), nullptr, nullptr, &message);
+    d->forgetSchema();
+    if (rc != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw Error(Error::Kind::Engine, text, rc);
+    }
+}
+
+QVector<ColumnInfo> Connection::Columns(const QString &tableOrQuery)
+{
+    const Recordset rs = OpenRecordsetNative(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(tableOrQuery)));
+    return rs.IsOpen() ? rs.Data()->columns : QVector<ColumnInfo>();
+}
+
+bool Connection::HasTable(const QString &tableOrQuery)
+{
+    const Recordset rs = OpenRecordsetNative(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+        {tableOrQuery});
+    return rs.RecordCount() > 0;
+}
+
+void Connection::BeginTrans()
+{
+    d->requireOpen();
+    if (d->level == 0)
+        d->execute(QStringLiteral("BEGIN IMMEDIATE"), {});
+    else
+        d->execute(QStringLiteral("SAVEPOINT tarvo_%1").arg(d->level), {});
+    ++d->level;
+}
+
+void Connection::CommitTrans()
+{
+    d->requireOpen();
+    if (d->level == 0)
+        throw Error(Error::Kind::Usage, QStringLiteral("No transaction is active."));
+    if (d->level == 1)
+        d->execute(QStringLiteral("COMMIT"), {});
+    else
+        d->execute(QStringLiteral("RELEASE tarvo_%1").arg(d->level - 1), {});
+    --d->level;
+}
+
+void Connection::RollbackTrans()
+{
+    d->requireOpen();
+    if (d->level == 0)
+        throw Error(Error::Kind::Usage, QStringLiteral("No transaction is active."));
+    if (d->level == 1) {
+        // The engine may have rolled back already after a failure.
+        if (!sqlite3_get_autocommit(d->db))
+            d->execute(QStringLiteral("ROLLBACK"), {});
+    } else {
+        const QString name = QStringLiteral("tarvo_%1").arg(d->level - 1);
+        d->execute(QStringLiteral("ROLLBACK TO ") + name, {});
+        d->execute(QStringLiteral("RELEASE ") + name, {});
+    }
+    --d->level;
+}
+
+int Connection::TransactionLevel() const { return d->level; }
+
+qint64 Connection::LastInsertId() const
+{
+    d->requireOpen();
+    return sqlite3_last_insert_rowid(d->db);
+}
+
+TableCursor Connection::OpenTableCursor(const QString &table)
+{
+    d->requireOpen();
+    if (!HasTable(table))
+        throw Error(Error::Kind::Engine, QStringLiteral("no such table: %1").arg(table));
+    TableCursor cursor;
+    cursor.m_connection = this;
+    cursor.m_table = table;
+    cursor.m_columns = Columns(table);
+    return cursor;
+}
+
+QStringList TableCursor::FieldNames() const
+{
+    QStringList names;
+    for (const ColumnInfo &c : m_columns)
+        names << c.name;
+    return names;
+}
+
+int TableCursor::indexOf(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    throw Error(Error::Kind::Usage, QStringLiteral("The table %1 has no field named %2.").arg(m_table, field));
+}
+
+void TableCursor::AddNew()
+{
+    if (!m_connection)
+        throw Error(Error::Kind::Closed, QStringLiteral("The table cursor is not open."));
+    m_values = QVector<QVariant>(m_columns.size());
+    m_assigned = QVector<bool>(m_columns.size(), false);
+    m_editing = true;
+}
+
+void TableCursor::SetValue(const QString &field, const QVariant &value)
+{
+    if (!m_editing)
+        throw Error(Error::Kind::Usage, QStringLiteral("AddNew must come before a field is given a value."));
+    const int i = indexOf(field);
+    m_values[i] = value;
+    m_assigned[i] = true;
+}
+
+QVariant TableCursor::Value(const QString &field) const
+{
+    const int i = indexOf(field);
+    return m_editing ? m_values[i] : QVariant();
+}
+
+void TableCursor::Update()
+{
+    if (!m_editing)
+        throw Error(Error::Kind::Usage, QStringLiteral("Update needs a row begun with AddNew."));
+    QStringList names, marks;
+    QVariantList params;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_assigned[i])
+            continue;
+        names << quoteName(m_columns[i].name);
+        marks << QStringLiteral("?");
+        params << m_values[i];
+    }
+    const QString sql = names.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(m_table))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteName(m_table), names.join(','), marks.join(','));
+    m_connection->ExecuteNative(sql, params);
+    m_lastId = m_connection->LastInsertId();
+    m_editing = false;
+}
+
+void TableCursor::CancelUpdate()
+{
+    m_editing = false;
+}
+
+} // namespace Db

@@ -1,0 +1,191 @@
+#include "DbFixture.h"
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
+using Db::Connection;
+using Db::Error;
+
+namespace {
+
+const char *kSchema = R"(
+CREATE TABLE Booking (
+  BookingID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Patient VARCHAR(50) COLLATE NOCASE,
+  Notes LONGTEXT COLLATE NOCASE,
+  Age INTEGER,
+  Amount DOUBLE,
+  Dated DATETIME,
+  IsOk BOOLEAN,
+  Photo LONGBLOB);
+CREATE TABLE BookingItem (BookingID INTEGER, TestCode VARCHAR(10) COLLATE NOCASE);
+CREATE VIEW BookingList AS SELECT Booking.BookingID, Patient, Dated, Amount * 2 AS Twice FROM Booking;
+)";
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = DbTest::MakeDatabase(dir, "Data.mdb", kSchema);
+        db.Open(path);
+    }
+    QTemporaryDir dir;
+    QString path;
+    Connection db;
+};
+
+QVariant pragma(Connection &db, const char *name)
+{
+    return db.OpenRecordsetNative(QStringLiteral("PRAGMA %1").arg(name)).Value(0);
+}
+
+} // namespace
+
+TEST(ConnectionOpen, MissingFileFailsAsNotFoundAndCreatesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Data.mdb");
+    Connection db;
+    try {
+        db.Open(path);
+        FAIL() << "opened a missing file";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), Error::Kind::FileNotFound);
+        EXPECT_TRUE(e.Description().contains(path));
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(ConnectionOpen, FileThatIsNoDatabaseFailsWithEngineDescription)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Data.mdb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection db;
+    try {
+        db.Open(path);
+        FAIL() << "opened a file that is no database";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Engine);
+        EXPECT_TRUE(e.Description().contains("not a database")) << e.Description().toStdString();
+    }
+    EXPECT_FALSE(db.IsOpen());
+}
+
+TEST_F(ConnectionTest, OpensWithTheSharedFileSettings)
+{
+    EXPECT_EQ(pragma(db, "journal_mode").toString(), "wal");
+    EXPECT_EQ(pragma(db, "synchronous").toInt(), 2);
+    EXPECT_EQ(pragma(db, "foreign_keys").toInt(), 0);
+    EXPECT_EQ(pragma(db, "busy_timeout").toInt(), 5000);
+}
+
+TEST_F(ConnectionTest, BindsValuesAsTheyAreStored)
+{
+    db.ExecuteNative("INSERT INTO Booking (Patient, Dated, IsOk, Age, Amount, Notes) VALUES (?, ?, ?, ?, ?, ?)",
+                     {QStringLiteral("O'Hara"), QDate(2024, 12, 31), true, QVariant(), 12.5, QString()});
+    db.ExecuteNative("INSERT INTO Booking (Patient, Dated, IsOk) VALUES (?, ?, ?)",
+                     {QStringLiteral("B"), QDateTime(QDate(2024, 1, 2), QTime(9, 5, 7)), false});
+    db.ExecuteNative("INSERT INTO Booking (Patient, Dated) VALUES (?, ?)",
+                     {QStringLiteral("C"), QDateTime(QDate(2024, 1, 3), QTime(0, 0))});
+    Db::Recordset rs = db.OpenRecordsetNative(
+        "SELECT Patient, quote(Dated), typeof(IsOk), IsOk + 0, typeof(Age), Notes FROM Booking ORDER BY BookingID");
+    ASSERT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.Value(0).toString(), "O'Hara");
+    EXPECT_EQ(rs.Value(1).toString(), "'2024-12-31'");
+    EXPECT_EQ(rs.Value(2).toString(), "integer");
+    EXPECT_EQ(rs.Value(3).toInt(), 1);
+    EXPECT_EQ(rs.Value(4).toString(), "null");
+    EXPECT_EQ(rs.Value(5).toString(), "");
+    EXPECT_TRUE(rs.Value(5).isValid());
+    rs.MoveNext();
+    EXPECT_EQ(rs.Value(1).toString(), "'2024-01-02 09:05:07'");
+    EXPECT_EQ(rs.Value(3).toInt(), 0);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Value(1).toString(), "'2024-01-03'");
+}
+
+TEST_F(ConnectionTest, FailuresCarryTheEngineDescription)
+{
+    auto description = [&](auto &&call) -> QString {
+        try {
+            call();
+        } catch (const Error &e) {
+            return e.Description();
+        }
+        return QStringLiteral("(no failure)");
+    };
+    EXPECT_TRUE(description([&] { db.ExecuteNative("INSERT INTO Nowhere VALUES (1)"); }).contains("no such table: Nowhere"));
+    EXPECT_TRUE(description([&] { db.OpenRecordsetNative("SELECT Missing FROM Booking"); }).contains("no such column: Missing"));
+    EXPECT_TRUE(description([&] { db.ExecuteNative("SELECT * FROM Booking WHERE BookingID = ?", {}); }).contains("parameter"));
+    EXPECT_TRUE(description([&] { db.ExecuteNative("DELETE FROM Booking; DELETE FROM BookingItem"); }).contains("after the end"));
+    EXPECT_TRUE(description([&] { db.CommitTrans(); }).contains("No transaction"));
+    // A failed statement leaves the connection usable.
+    EXPECT_EQ(db.ExecuteNative("INSERT INTO BookingItem VALUES (1, 'A')"), 1);
+}
+
+TEST_F(ConnectionTest, NestedTransactionsAreSavepoints)
+{
+    db.BeginTrans();
+    db.ExecuteNative("INSERT INTO BookingItem VALUES (1, 'KEEP')");
+    db.BeginTrans();
+    EXPECT_EQ(db.TransactionLevel(), 2);
+    db.ExecuteNative("INSERT INTO BookingItem VALUES (2, 'UNDO')");
+    db.RollbackTrans();
+    db.BeginTrans();
+    db.ExecuteNative("INSERT INTO BookingItem VALUES (3, 'INNER')");
+    db.CommitTrans();
+    db.CommitTrans();
+    EXPECT_EQ(db.TransactionLevel(), 0);
+    Db::Recordset rs = db.OpenRecordsetNative("SELECT group_concat(TestCode) FROM (SELECT TestCode FROM BookingItem ORDER BY BookingID)");
+    EXPECT_EQ(rs.Value(0).toString(), "KEEP,INNER");
+
+    db.BeginTrans();
+    db.ExecuteNative("DELETE FROM BookingItem");
+    db.RollbackTrans();
+    EXPECT_EQ(db.OpenRecordsetNative("SELECT count(*) FROM BookingItem").Value(0).toInt(), 2);
+}
+
+TEST_F(ConnectionTest, SecondConnectionSeesCommittedRows)
+{
+    Connection other;
+    other.Open(path);
+    db.ExecuteNative("INSERT INTO BookingItem VALUES (7, 'X')");
+    EXPECT_EQ(other.OpenRecordsetNative("SELECT count(*) FROM BookingItem").Value(0).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, TableCursorAppendsRows)
+{
+    Db::TableCursor cursor = db.OpenTableCursor("booking");
+    EXPECT_TRUE(cursor.FieldNames().contains("Patient"));
+    cursor.AddNew();
+    cursor.SetValue("patient", QStringLiteral("Ali"));
+    cursor.SetValue("Dated", QDate(2024, 5, 9));
+    cursor.SetValue("IsOk", false);
+    cursor.Update();
+    EXPECT_EQ(cursor.LastInsertId(), 1);
+    cursor.AddNew();
+    cursor.Update();
+    EXPECT_THROW(cursor.SetValue("Patient", 1), Error); // no AddNew
+    cursor.AddNew();
+    EXPECT_THROW(cursor.SetValue("NoSuchField", 1), Error);
+    cursor.CancelUpdate();
+    EXPECT_THROW(cursor.Update(), Error);
+    EXPECT_THROW(db.OpenTableCursor("Nowhere"), Error);
+
+    Db::Recordset rs = db.OpenRecordsetNative("SELECT Patient, Dated, IsOk FROM Booking ORDER BY BookingID");
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Value("Patient").toString(), "Ali");
+    EXPECT_EQ(rs.Value("Dated").toDate(), QDate(2024, 5, 9));
+    EXPECT_EQ(rs.Value("IsOk"), QVariant(false));
+    rs.MoveNext();
+    EXPECT_FALSE(rs.Value("Patient").isValid());
+}
