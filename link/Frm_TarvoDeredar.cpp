@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -217,7 +218,9 @@ void Frm_TarvoDeredar::Exit()
         m_cursorOpen = false;
     }
     m_db.Close();
-    QCoreApplication::exit(0);
+    // Ends the program's event loop (none runs when a test drives the window).
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void Frm_TarvoDeredar::Cmd_MachineSetup_Click()
