@@ -1,0 +1,105 @@
+// tarvo-makedb: writes or checks the delivered database files of a program
+// folder.
+//
+//   tarvo-makedb FOLDER [--force] [--demo] [--admin-password-file FILE]
+//   tarvo-makedb --check FOLDER
+//
+// The first password of ADMIN comes from the file (its first line) or from
+// the environment variable TARVO_ADMIN_PASSWORD; there is no default.
+#include "core/schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+int Usage()
+{
+    std::fputs("usage: tarvo-makedb FOLDER [--force] [--demo] [--admin-password-file FILE]\n"
+               "       tarvo-makedb --check FOLDER\n"
+               "The first ADMIN password comes from --admin-password-file or TARVO_ADMIN_PASSWORD.\n",
+               stderr);
+    return 2;
+}
+
+void Say(FILE *to, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fputc('\n', to);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+
+    bool check = false, force = false, demo = false;
+    QString folder, passwordFile;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--check")) {
+            check = true;
+        } else if (a == QLatin1String("--force")) {
+            force = true;
+        } else if (a == QLatin1String("--demo")) {
+            demo = true;
+        } else if (a == QLatin1String("--admin-password-file")) {
+            if (++i >= args.size())
+                return Usage();
+            passwordFile = args[i];
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            Usage();
+            return 0;
+        } else if (a.startsWith(QLatin1String("--")) || !folder.isEmpty()) {
+            return Usage();
+        } else {
+            folder = a;
+        }
+    }
+    if (folder.isEmpty())
+        return Usage();
+
+    if (check) {
+        if (force || demo || !passwordFile.isEmpty())
+            return Usage();
+        const QStringList problems = Schema::Check(folder);
+        for (const QString &p : problems)
+            Say(stdout, p);
+        if (problems.isEmpty())
+            Say(stdout, QStringLiteral("%1: complete").arg(folder));
+        return problems.isEmpty() ? 0 : 1;
+    }
+
+    Schema::FolderOptions options;
+    options.force = force;
+    options.demo = demo;
+    if (!passwordFile.isEmpty()) {
+        QFile file(passwordFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Say(stderr, QStringLiteral("tarvo-makedb: cannot read %1: %2").arg(passwordFile, file.errorString()));
+            return 1;
+        }
+        QTextStream in(&file);
+        options.adminPassword = in.readLine();
+    } else {
+        options.adminPassword = qEnvironmentVariable("TARVO_ADMIN_PASSWORD");
+    }
+    if (options.adminPassword.trimmed().isEmpty()) {
+        Say(stderr, QStringLiteral("tarvo-makedb: no ADMIN password: give --admin-password-file FILE "
+                                   "or set TARVO_ADMIN_PASSWORD"));
+        return 1;
+    }
+
+    QString error;
+    if (!Schema::BuildProgramFolder(folder, options, &error)) {
+        Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+        return 1;
+    }
+    Say(stdout, QStringLiteral("%1: Data.mdb and Data/CellData.mdb written").arg(folder));
+    return 0;
+}

@@ -1,0 +1,527 @@
+#include "core/schema/Schema.h"
+
+#include "core/schema/PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QVariant>
+#include <QVector>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static void InitSchemaResources()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace Schema {
+
+namespace {
+
+constexpr mode_t FileMode = 0660;
+
+void SetError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// An open SQLite handle that closes itself.
+class Db {
+public:
+    Db() = default;
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+    ~Db() { Close(); }
+
+    bool Open(const QString &path, int flags, QString *error)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            SetError(error, QStringLiteral("%1: %2").arg(path, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                                                     : QString::fromUtf8(sqlite3_errstr(rc))));
+            Close();
+            return false;
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        return true;
+    }
+
+    void Close()
+    {
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+
+    bool Exec(const QString &sql, QString *error)
+    {
+        char *message = nullptr;
+        const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            SetError(error, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(m_db)));
+            sqlite3_free(message);
+            return false;
+        }
+        return true;
+    }
+
+    // Runs one statement with text parameters bound in order; collects rows
+    // of text values.
+    bool Query(const QString &sql, const QVector<QVariant> &params,
+               QVector<QVector<QVariant>> *rows, QString *error) const
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            SetError(error, QString::fromUtf8(sqlite3_errmsg(m_db)));
+            return false;
+        }
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            if (!v.isValid() || v.isNull()) {
+                sqlite3_bind_null(stmt, i + 1);
+            } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, text.constData(), text.size(), SQLITE_TRANSIENT);
+            }
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!rows)
+                continue;
+            QVector<QVariant> row;
+            const int n = sqlite3_column_count(stmt);
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_NULL: row.append(QVariant()); break;
+                case SQLITE_INTEGER: row.append(QVariant(qlonglong(sqlite3_column_int64(stmt, c)))); break;
+                case SQLITE_FLOAT: row.append(QVariant(sqlite3_column_double(stmt, c))); break;
+                default:
+                    row.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                                 sqlite3_column_bytes(stmt, c)));
+                }
+            }
+            rows->append(row);
+        }
+        const bool ok = rc == SQLITE_DONE;
+        if (!ok)
+            SetError(error, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_finalize(stmt);
+        return ok;
+    }
+
+    // The declared type of a table column with its collation when that is
+    // not the default one ("VARCHAR(20) COLLATE NOCASE").
+    QString Declaration(const QString &table, const QString &column) const
+    {
+        const char *type = nullptr, *collation = nullptr;
+        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                          &type, &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return QString();
+        QString text = QString::fromUtf8(type ? type : "");
+        if (collation && qstricmp(collation, "BINARY") != 0)
+            text += QStringLiteral(" COLLATE ") + QString::fromUtf8(collation);
+        return text.trimmed();
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Creates an empty file with the delivered mode; fails when it exists.
+bool CreateEmptyFile(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileMode);
+    if (fd < 0) {
+        SetError(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    // The process's umask may have taken bits away: set the mode exactly.
+    const bool ok = ::fchmod(fd, FileMode) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    if (!ok) {
+        SetError(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(savedErrno))));
+        ::unlink(name.constData());
+        return false;
+    }
+    return true;
+}
+
+void RemoveWithCompanions(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Builds a database file at path from a function that fills an open handle.
+template <typename Fill>
+bool BuildFile(const QString &path, QString *error, Fill fill)
+{
+    if (QFileInfo::exists(path)) {
+        SetError(error, QStringLiteral("%1 already exists").arg(path));
+        return false;
+    }
+    if (!CreateEmptyFile(path, error))
+        return false;
+    bool ok;
+    {
+        Db db;
+        ok = db.Open(path, SQLITE_OPEN_READWRITE, error)
+            && db.Exec(QStringLiteral("BEGIN IMMEDIATE"), error)
+            && fill(db, error)
+            && db.Exec(QStringLiteral("COMMIT"), error);
+    }
+    if (!ok)
+        RemoveWithCompanions(path);
+    return ok;
+}
+
+bool FillMain(Db &db, const QString &adminHash, bool demo, QString *error)
+{
+    QString detail;
+    auto run = [&](const char *name) {
+        if (db.Exec(Script(QLatin1String(name)), &detail))
+            return true;
+        SetError(error, QStringLiteral("%1: %2").arg(QLatin1String(name), detail));
+        return false;
+    };
+    if (!run("main.sql") || !run("views.sql") || !run("seed.sql"))
+        return false;
+    if (!db.Query(QStringLiteral("INSERT INTO UserInfo (UserCode, Pass) VALUES ('ADMIN', ?)"),
+                  {adminHash}, nullptr, error))
+        return false;
+    return !demo || run("demo.sql");
+}
+
+QString Quoted(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("Null");
+    if (v.typeId() == QMetaType::QString)
+        return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+    return v.toString();
+}
+
+struct Column {
+    QString name;
+    QString type;
+};
+
+QVector<Column> Columns(const Db &db, const QString &object)
+{
+    QVector<QVector<QVariant>> rows;
+    QVector<Column> result;
+    // Names come from sqlite_master of the expected database, never from input.
+    if (db.Query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(object), {}, &rows, nullptr))
+        for (const auto &row : rows)
+            result.append({row[1].toString(), row[2].toString()});
+    return result;
+}
+
+// Objects of a kind ("table", "view", "trigger"), by name in lower case.
+QHash<QString, QString> Objects(const Db &db, const QString &type)
+{
+    QVector<QVector<QVariant>> rows;
+    QHash<QString, QString> result;
+    db.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%'"),
+             {type}, &rows, nullptr);
+    for (const auto &row : rows)
+        result.insert(row[0].toString().toLower(), row[0].toString());
+    return result;
+}
+
+QStringList OrderedNames(const Db &db, const QString &type)
+{
+    QVector<QVector<QVariant>> rows;
+    QStringList result;
+    db.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
+             {type}, &rows, nullptr);
+    for (const auto &row : rows)
+        result.append(row[0].toString());
+    return result;
+}
+
+// Seed rows that must exist, identified by these columns.
+struct RequiredRows {
+    const char *table;
+    QStringList keys;
+};
+
+const QVector<RequiredRows> &MainRequiredRows()
+{
+    static const QVector<RequiredRows> rows = {
+        {"MasterList", {"FldName"}},
+        {"CounterProfile", {"CounterName", "Prefix"}},
+        {"UserInfo", {"UserCode"}},
+        {"Authority", {"FirmName", "UserCode", "ModuleName"}},
+        {"Help", {"frmName", "Ctlname"}},
+        {"Owner", {"CCode"}},
+        {"OwnerSetup", {"Serial"}},
+        {"ReportPageSetup", {"CCode"}},
+        {"Centre", {"CentreCode"}},
+        {"Dept", {"DeptID"}},
+        {"TestGroup", {"GroupName"}},
+        {"Test", {"TestCode"}},
+        {"TestItem", {"TestCode", "ItemOrder"}},
+        {"TestProfile", {"TestID", "TestProfileItemID"}},
+        {"Sample", {"SampleName"}},
+        {"Prefix", {"Prefix"}},
+    };
+    return rows;
+}
+
+const QVector<RequiredRows> &CellRequiredRows()
+{
+    static const QVector<RequiredRows> rows = {{"Settings", {"CellType"}}};
+    return rows;
+}
+
+void CompareColumns(const QString &kind, const QString &name, const Db &expected, const Db &actual,
+                    bool compareTypes, QStringList *problems)
+{
+    const QVector<Column> want = Columns(expected, name);
+    const QVector<Column> have = Columns(actual, name);
+    QHash<QString, int> haveIndex;
+    for (int i = 0; i < have.size(); ++i)
+        haveIndex.insert(have[i].name.toLower(), i);
+
+    QStringList wantPresent;
+    for (const Column &c : want) {
+        const auto it = haveIndex.constFind(c.name.toLower());
+        if (it == haveIndex.cend()) {
+            problems->append(QStringLiteral("missing column: %1.%2").arg(name, c.name));
+            continue;
+        }
+        wantPresent.append(c.name.toLower());
+        if (compareTypes) {
+            const QString wantType = expected.Declaration(name, c.name);
+            const QString haveType = actual.Declaration(name, have[*it].name);
+            if (haveType.compare(wantType, Qt::CaseInsensitive) != 0)
+                problems->append(QStringLiteral("column of another type: %1.%2 is %3, expected %4")
+                                     .arg(name, c.name, haveType.isEmpty() ? QStringLiteral("untyped") : haveType,
+                                          wantType));
+        }
+    }
+    QStringList haveOrder;
+    for (const Column &c : have)
+        if (wantPresent.contains(c.name.toLower()))
+            haveOrder.append(c.name.toLower());
+    if (haveOrder != wantPresent) {
+        QStringList wantNames, haveNames;
+        for (const Column &c : want)
+            if (wantPresent.contains(c.name.toLower()))
+                wantNames.append(c.name);
+        for (const Column &c : have)
+            if (wantPresent.contains(c.name.toLower()))
+                haveNames.append(c.name);
+        problems->append(QStringLiteral("column order of %1 %2: expected %3; found %4")
+                             .arg(kind, name, wantNames.join(QStringLiteral(", ")),
+                                  haveNames.join(QStringLiteral(", "))));
+    }
+}
+
+void CompareRows(const QVector<RequiredRows> &required, const Db &expected, const Db &actual,
+                 const QHash<QString, QString> &actualTables, QStringList *problems)
+{
+    for (const RequiredRows &r : required) {
+        const QString table = QLatin1String(r.table);
+        if (!actualTables.contains(table.toLower()))
+            continue;  // already reported as a missing table
+        QStringList quotedKeys;
+        for (const QString &k : r.keys)
+            quotedKeys.append(QLatin1Char('"') + k + QLatin1Char('"'));
+        QVector<QVector<QVariant>> wanted;
+        expected.Query(QStringLiteral("SELECT DISTINCT %1 FROM \"%2\"").arg(quotedKeys.join(QLatin1Char(',')), table),
+                       {}, &wanted, nullptr);
+        QStringList conditions;
+        for (const QString &k : quotedKeys)
+            conditions.append(k + QStringLiteral(" IS ?"));
+        const QString probe = QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1")
+                                  .arg(table, conditions.join(QStringLiteral(" AND ")));
+        for (const auto &key : wanted) {
+            QVector<QVector<QVariant>> found;
+            QString detail;
+            if (!actual.Query(probe, key, &found, &detail)) {
+                problems->append(QStringLiteral("cannot read %1: %2").arg(table, detail));
+                break;
+            }
+            if (found.isEmpty()) {
+                QStringList parts;
+                for (int i = 0; i < r.keys.size(); ++i)
+                    parts.append(r.keys[i] + QStringLiteral(" = ") + Quoted(key[i]));
+                problems->append(QStringLiteral("missing row: %1 (%2)").arg(table, parts.join(QStringLiteral(", "))));
+            }
+        }
+    }
+}
+
+void CompareDatabase(const QString &path, const Db &expected, const QVector<RequiredRows> &required,
+                     QStringList *problems)
+{
+    if (!QFileInfo(path).isFile()) {
+        problems->append(QStringLiteral("missing file: %1").arg(path));
+        return;
+    }
+    Db actual;
+    QString error;
+    if (!actual.Open(path, SQLITE_OPEN_READONLY, &error)) {
+        problems->append(QStringLiteral("cannot open %1").arg(error));
+        return;
+    }
+    QVector<QVector<QVariant>> probe;
+    if (!actual.Query(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &probe, &error)) {
+        problems->append(QStringLiteral("cannot read %1: %2").arg(path, error));
+        return;
+    }
+
+    const QHash<QString, QString> tables = Objects(actual, QStringLiteral("table"));
+    for (const QString &name : OrderedNames(expected, QStringLiteral("table"))) {
+        if (!tables.contains(name.toLower()))
+            problems->append(QStringLiteral("missing table: %1").arg(name));
+        else
+            CompareColumns(QStringLiteral("table"), name, expected, actual, true, problems);
+    }
+    const QHash<QString, QString> views = Objects(actual, QStringLiteral("view"));
+    for (const QString &name : OrderedNames(expected, QStringLiteral("view"))) {
+        if (!views.contains(name.toLower()))
+            problems->append(QStringLiteral("missing view: %1").arg(name));
+        else
+            CompareColumns(QStringLiteral("view"), name, expected, actual, false, problems);
+    }
+    const QHash<QString, QString> triggers = Objects(actual, QStringLiteral("trigger"));
+    for (const QString &name : OrderedNames(expected, QStringLiteral("trigger")))
+        if (!triggers.contains(name.toLower()))
+            problems->append(QStringLiteral("missing trigger: %1").arg(name));
+    CompareRows(required, expected, actual, tables, problems);
+}
+
+} // namespace
+
+QString Script(const QString &name)
+{
+    InitSchemaResources();
+    QFile file(QStringLiteral(":/schema/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool BuildMainWithHash(const QString &path, const QString &adminHash, bool demo, QString *error)
+{
+    if (adminHash.isEmpty()) {
+        SetError(error, QStringLiteral("no password for ADMIN"));
+        return false;
+    }
+    return BuildFile(path, error, [&](Db &db, QString *e) { return FillMain(db, adminHash, demo, e); });
+}
+
+bool BuildMain(const QString &path, const QString &adminPassword, bool demo, QString *error)
+{
+    if (adminPassword.trimmed().isEmpty()) {
+        SetError(error, QStringLiteral("no password for ADMIN"));
+        return false;
+    }
+    return BuildMainWithHash(path, PasswordHash::Make(adminPassword), demo, error);
+}
+
+bool BuildCell(const QString &path, QString *error)
+{
+    return BuildFile(path, error, [](Db &db, QString *e) {
+        QString detail;
+        if (db.Exec(Script(QStringLiteral("cell.sql")), &detail))
+            return true;
+        SetError(e, QStringLiteral("cell.sql: ") + detail);
+        return false;
+    });
+}
+
+bool BuildProgramFolder(const QString &folder, const FolderOptions &options, QString *error)
+{
+    const QString hash = !options.adminHash.isEmpty() ? options.adminHash
+                         : options.adminPassword.trimmed().isEmpty() ? QString()
+                                                                     : PasswordHash::Make(options.adminPassword);
+    if (hash.isEmpty()) {
+        SetError(error, QStringLiteral("no password for ADMIN"));
+        return false;
+    }
+    const QDir dir(folder);
+    const QString mainPath = dir.filePath(QLatin1String(MainFileName));
+    const QString cellDir = dir.filePath(QLatin1String(CellFolderName));
+    const QString cellPath = QDir(cellDir).filePath(QLatin1String(CellFileName));
+    if (!options.force) {
+        for (const QString &p : {mainPath, cellPath})
+            if (QFileInfo::exists(p)) {
+                SetError(error, QStringLiteral("%1 already exists (use --force to replace it)").arg(p));
+                return false;
+            }
+    }
+    if (!QDir().mkpath(cellDir)) {
+        SetError(error, QStringLiteral("cannot create the folder %1").arg(cellDir));
+        return false;
+    }
+
+    // Each file is built under a temporary name and then put in place, so a
+    // failed build leaves the old file as it was.
+    auto place = [&](const QString &path, auto build) {
+        const QString fresh = path + QStringLiteral(".new");
+        RemoveWithCompanions(fresh);
+        if (!build(fresh))
+            return false;
+        // The old file's journal or write-ahead log must not be applied to
+        // the new file.
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+            SetError(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            RemoveWithCompanions(fresh);
+            return false;
+        }
+        return true;
+    };
+    return place(mainPath, [&](const QString &p) { return BuildMainWithHash(p, hash, options.demo, error); })
+        && place(cellPath, [&](const QString &p) { return BuildCell(p, error); });
+}
+
+QStringList Check(const QString &folder)
+{
+    QStringList problems;
+    const QDir dir(folder);
+    {
+        Db expected;
+        QString error;
+        if (!expected.Open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, &error)
+            || !FillMain(expected, QStringLiteral("-"), false, &error)) {
+            problems.append(QStringLiteral("the main database scripts fail: %1").arg(error));
+            return problems;
+        }
+        CompareDatabase(dir.filePath(QLatin1String(MainFileName)), expected, MainRequiredRows(), &problems);
+    }
+    {
+        Db expected;
+        QString error;
+        if (!expected.Open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, &error)
+            || !expected.Exec(Script(QStringLiteral("cell.sql")), &error)) {
+            problems.append(QStringLiteral("the cell-data database script fails: %1").arg(error));
+            return problems;
+        }
+        CompareDatabase(QDir(dir.filePath(QLatin1String(CellFolderName))).filePath(QLatin1String(CellFileName)),
+                        expected, CellRequiredRows(), &problems);
+    }
+    return problems;
+}
+
+} // namespace Schema

@@ -1,0 +1,58 @@
+#pragma once
+// Builds and checks the delivered database files of a program folder:
+// the main database Data.mdb and the cell-data database Data/CellData.mdb.
+//
+// Both are made from the SQL scripts embedded in this library (tables in
+// their fixed column order, defaults, views with their update triggers, seed
+// rows; optionally a small demonstration laboratory). The user ADMIN gets the
+// installation's first password, stored only as a salted hash. New files are
+// readable and writable by their owner and group only (mode 0660).
+#include <QString>
+#include <QStringList>
+
+namespace Schema {
+
+// File names below the program folder.
+inline const char *MainFileName = "Data.mdb";
+inline const char *CellFolderName = "Data";
+inline const char *CellFileName = "CellData.mdb";
+
+// The firm name whose Authority rows grant ADMIN every menu entry.
+inline const char *SeedFirmName = "TARVO";
+
+// The embedded scripts, by name: "main.sql", "views.sql", "seed.sql",
+// "demo.sql", "cell.sql". Empty for an unknown name.
+QString Script(const QString &name);
+
+// Writes a new main database at path. Fails (false, *error set) when the
+// file exists, when the password is missing, or when a statement fails;
+// nothing is left at path then. adminHash is a stored text of PasswordHash.
+bool BuildMainWithHash(const QString &path, const QString &adminHash, bool demo,
+                       QString *error = nullptr);
+
+// The same with the first ADMIN password in clear (hashed here).
+bool BuildMain(const QString &path, const QString &adminPassword, bool demo,
+               QString *error = nullptr);
+
+// Writes a new cell-data database at path (fails when it exists).
+bool BuildCell(const QString &path, QString *error = nullptr);
+
+struct FolderOptions {
+    QString adminPassword;  // the first ADMIN password, or
+    QString adminHash;      // its stored hash (used when not empty)
+    bool demo = false;      // add the demonstration laboratory
+    bool force = false;     // replace existing files
+};
+
+// Writes FOLDER/Data.mdb and FOLDER/Data/CellData.mdb (making the folders).
+// Without force, refuses when either file exists and writes nothing. With
+// force, each file is built beside the old one and then put in its place.
+bool BuildProgramFolder(const QString &folder, const FolderOptions &options,
+                        QString *error = nullptr);
+
+// Compares both files of the folder with the scripts. Returns one line per
+// missing file, table, column, column out of order, column of another type,
+// view, view column, trigger or required seed row; empty when all is there.
+QStringList Check(const QString &folder);
+
+} // namespace Schema

@@ -1,0 +1,72 @@
+#ifdef TARVO_MAKEDB_PATH
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int code;
+    QString out;
+};
+
+ToolRun MakeDb(const QStringList &args, const QString &password = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TARVO_ADMIN_PASSWORD"));
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("TARVO_ADMIN_PASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(TARVO_MAKEDB_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+}
+
+TEST(MakeDbTool, BuildsChecksAndRefusesWhatItMustNot)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/lab");
+
+    ToolRun r = MakeDb({folder});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("no ADMIN password"))) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Data.mdb")));
+
+    r = MakeDb({folder, QStringLiteral("--demo")}, QStringLiteral("from-env"));
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("from-env"), Qt::CaseInsensitive));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/Data.mdb")).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+
+    r = MakeDb({QStringLiteral("--check"), folder});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+
+    r = MakeDb({folder}, QStringLiteral("again"));
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("--force"))) << r.out.toStdString();
+
+    const QString passwordFile = dir.path() + QStringLiteral("/pw");
+    {
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("from-file\n");
+    }
+    r = MakeDb({folder, QStringLiteral("--force"), QStringLiteral("--admin-password-file"), passwordFile});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+
+    QFile::remove(folder + QStringLiteral("/Data/CellData.mdb"));
+    r = MakeDb({QStringLiteral("--check"), folder});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("missing file:"))) << r.out.toStdString();
+
+    EXPECT_EQ(MakeDb({}).code, 2);
+    EXPECT_EQ(MakeDb({folder, QStringLiteral("--bogus")}, QStringLiteral("x")).code, 2);
+}
+
+} // namespace
+#endif
