@@ -1,6 +1,7 @@
 #pragma once
-// A program folder whose port 1 is the pseudo-terminal analyser, and a
-// private autostart folder.
+// A program folder whose port 1 is the pseudo-terminal analyser (port 2 a
+// device that does not exist), and a private autostart folder. Without a
+// folder of its own it makes one and names it in TARVO_PROGRAM_FOLDER.
 #include "PtyAnalyser.h"
 
 #include <QCoreApplication>
@@ -13,21 +14,24 @@
 class LinkFolder
 {
 public:
-    LinkFolder()
+    explicit LinkFolder(const QString &programFolder = QString())
+        : path(programFolder.isEmpty() ? dir.path() : programFolder), m_ownFolder(programFolder.isEmpty())
     {
         m_oldFolder = qgetenv("TARVO_PROGRAM_FOLDER");
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("TARVO_PROGRAM_FOLDER", dir.path().toLocal8Bit());
+        if (m_ownFolder)
+            qputenv("TARVO_PROGRAM_FOLDER", path.toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
         static int serial = 0;
         device = dir.filePath(QStringLiteral("ttyM60-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial));
-        QFile ini(dir.filePath("TarvoLab.ini"));
+        QFile ini(path + "/TarvoLab.ini");
         if (ini.open(QIODevice::WriteOnly))
             ini.write("[Serial]\nCom1=" + device.toLocal8Bit() + "\nCom2=" + device.toLocal8Bit() + "-absent\n");
     }
     ~LinkFolder()
     {
-        restore("TARVO_PROGRAM_FOLDER", m_oldFolder);
+        if (m_ownFolder)
+            restore("TARVO_PROGRAM_FOLDER", m_oldFolder);
         restore("XDG_CONFIG_HOME", m_oldConfig);
     }
 
@@ -39,7 +43,8 @@ public:
         return *m_analyser;
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir;  // the device link and the autostart folder
+    QString path;       // the program folder
     QString device;
 
 private:
@@ -50,6 +55,7 @@ private:
         else
             qputenv(name, old);
     }
+    bool m_ownFolder;
     QByteArray m_oldFolder;
     QByteArray m_oldConfig;
     std::unique_ptr<PtyAnalyser> m_analyser;
