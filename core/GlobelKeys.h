@@ -100,10 +100,6 @@ bool CheckDate(const QVariant &value);
 // written back into text. True when an item was found.
 bool SelectComboItem(QComboBox *combo, QString &text);
 
-// Refills a combo box or list box with the first column of the query's rows
-// (Null values skipped); a query without rows leaves the box as it was.
-void FillCombo(QWidget *box, const QString &sql);
-
 // ---- the standard keys of an entry screen ----------------------------------
 
 // The key handling every entry screen shares, on the window's key preview
