@@ -271,8 +271,8 @@ void Frm_Main::PanelDate_Click()
 
 void Frm_Main::Load()
 {
-    Globel::Settings.Colour = Globel::GetUserSetting(QStringLiteral("Color"));
-    Globel::ApplyColorScheme(this, Globel::Settings.Colour);
+    QString scheme = Globel::GetUserSetting(QStringLiteral("Color"));
+    Globel::ApplyColorScheme(this, scheme);
     m_background = m_area->background().color();
 
     // From here on a failing step is skipped.
@@ -357,18 +357,9 @@ void Frm_Main::MDIForm_DblClick()
 
 void Frm_Main::Mnu_Exit_Click()
 {
-    QDir folder(Paths::Resolve(QStringLiteral("NetReport")));
-    if (folder.exists()) {
-        // Delete file after file; stop at one that cannot be deleted rather
-        // than trying it for ever.
-        for (;;) {
-            const QStringList files = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-            if (files.isEmpty())
-                break;
-            if (!folder.remove(files.first()))
-                break;
-        }
-    }
+    // A file that cannot be deleted stops the emptying; the window still
+    // asks whether to close.
+    Globel::EmptyNetReport();
     close();
 }
 

@@ -2,16 +2,21 @@
 
 #include "core/schema/PasswordHash.h"
 #include "platform/db/Connection.h"
+#include "core/schema/Schema.h"
+#include "platform/system/Paths.h"
 #include "platform/values/Values.h"
+
+#include <QFileInfo>
+#include <QSettings>
 
 namespace LoginLogic {
 
 bool CheckUser(Db::Connection &connection, const QString &userCode, const QString &password)
 {
     try {
+        // UserCode is compared without regard to case by its collation.
         Db::Recordset rs = connection.OpenRecordset(
-            QStringLiteral("Select UserCode, Pass From UserInfo Where UCase(UserCode) = ?"),
-            {userCode.toUpper()});
+            QStringLiteral("Select UserCode, Pass From UserInfo Where UserCode = ?"), {userCode});
         bool match = false;
         // Every row of the code is tried, so the time taken does not tell
         // which one matched.
@@ -37,6 +42,18 @@ QStringList GrantedModules(Db::Connection &connection, const QString &userCode, 
         modules.clear();
     }
     return modules;
+}
+
+QString DefaultFirmName()
+{
+    const QString ini = Paths::Resolve(QStringLiteral("TarvoLab.ini"));
+    if (QFileInfo(ini).isFile()) {
+        QSettings settings(ini, QSettings::IniFormat);
+        const QString firm = settings.value(QStringLiteral("FirmName")).toString().trimmed();
+        if (!firm.isEmpty())
+            return firm;
+    }
+    return QLatin1String(Schema::SeedFirmName);
 }
 
 } // namespace LoginLogic

@@ -20,4 +20,9 @@ bool CheckUser(Db::Connection &connection, const QString &userCode, const QStrin
 // Empty when there are none or the query fails.
 QStringList GrantedModules(Db::Connection &connection, const QString &userCode, const QString &firmName);
 
+// The firm name of a login whose firm box was not used: "FirmName" in the
+// installation settings (TarvoLab.ini in the program folder), else the firm
+// of the delivered rights rows.
+QString DefaultFirmName();
+
 } // namespace LoginLogic

@@ -51,7 +51,7 @@ TEST(MainMenu, RightsWalkNeverShowsTwoEqualCaptionsInARow)
         {"captions keep their & marks", {"Reports", "R&eports", "About us"}, {"Mnu_Reports"}},
         {"no rows", {}, {}},
         {"backup sub-menu", {"&Options", "Backup Option", "Create Backup", "-"},
-         {"Mnu_Option", "bal30", "BackupOption", "Backup"}},
+         {"Bla1", "Mnu_Option", "bal30", "BackupOption", "Backup"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
