@@ -16,7 +16,12 @@ namespace {
 
 Error engineError(sqlite3 *db, int rc)
 {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // The dialect's functions are registered under a prefix; a function the
+    // program does not know is told by the name the statement used.
+    static const QString unknown = QStringLiteral("no such function: jet_");
+    if (message.startsWith(unknown, Qt::CaseInsensitive))
+        message = QStringLiteral("Undefined function '%1' in expression.").arg(message.mid(unknown.size()));
     return Error(Error::Kind::Engine, message, rc);
 }
 
@@ -474,6 +479,9 @@ void Connection::Open(const QString &path)
     try {
         sqlite3_busy_timeout(db, 5000);
         sqlite3_extended_result_codes(db, 0);
+        // A name in double quotes is always a name: a misspelt column must
+        // fail, not turn into a text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         // Reading the schema tells a database file from any other file.
         d->execute(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
         d->execute(QStringLiteral("PRAGMA journal_mode=WAL"), {});

@@ -1,10 +1,17 @@
 #include "platform/db/JetTranslator.h"
 
+#include "platform/db/JetLexer.h"
+#include "platform/db/JetOutput.h"
+#include "platform/db/JetParser.h"
+#include "platform/db/JetRewrite.h"
+
 namespace Db::Jet {
 
-QString Translate(const QString &text, SchemaLookup *)
+QString Translate(const QString &text, SchemaLookup *schema)
 {
-    return text;
+    Statement statement = Parse(Tokenize(text));
+    Rewrite(statement, schema);
+    return WriteSqlite(statement);
 }
 
 QString TranslationCache::Translate(const QString &text, SchemaLookup *schema)

@@ -1,0 +1,14 @@
+#pragma once
+// Rewrites of the statement tree that do not depend on the target engine:
+// an alias used again in the same select list stands for its expression,
+// and a qualified name that points into a saved query through one of the
+// query's base tables ("Booking.BookingID" on a query built on Booking)
+// names the query's column.
+#include "platform/db/JetAst.h"
+#include "platform/db/JetTranslator.h"
+
+namespace Db::Jet {
+
+void Rewrite(Statement &statement, SchemaLookup *schema);
+
+} // namespace Db::Jet

@@ -1,0 +1,176 @@
+// Statements of the query dialect run against a small database, judged by
+// the rows they return or leave behind.
+#include "DbFixture.h"
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using Db::Connection;
+using Db::Error;
+
+namespace {
+
+const char *kFixture = R"(
+CREATE TABLE Booking (BookingID INTEGER PRIMARY KEY AUTOINCREMENT, BookingCode VARCHAR(10) COLLATE NOCASE,
+  Patient VARCHAR(50) COLLATE NOCASE, Doctor VARCHAR(50) COLLATE NOCASE, Dated DATETIME, Amount DOUBLE,
+  CentreCode VARCHAR(10) COLLATE NOCASE, IsPrinted BOOLEAN);
+CREATE TABLE BookingItem (BookingID INTEGER, TestID INTEGER, TestCode VARCHAR(10) COLLATE NOCASE, Rate DOUBLE, IsOk BOOLEAN);
+CREATE TABLE Test (TestID INTEGER PRIMARY KEY AUTOINCREMENT, TestCode VARCHAR(10) COLLATE NOCASE, TestName VARCHAR(50) COLLATE NOCASE);
+CREATE TABLE Kit (KitID INTEGER PRIMARY KEY AUTOINCREMENT, TestID INTEGER, TestCode VARCHAR(10) COLLATE NOCASE);
+CREATE TABLE Receipt (ReceiptID INTEGER PRIMARY KEY AUTOINCREMENT, BookingID INTEGER, Paid DOUBLE, DiscountAmount DOUBLE);
+CREATE TABLE TestResult (BookingID INTEGER, TestID INTEGER, Item VARCHAR(50) COLLATE NOCASE, TestValue VARCHAR(50) COLLATE NOCASE);
+CREATE VIEW RptPatientLedger AS
+  SELECT b.*, IFNULL(r.TDiscount, 0) AS TDiscount, b.Amount - IFNULL(r.Tpaid, 0) - IFNULL(r.TDiscount, 0) AS Balance
+  FROM Booking AS b LEFT JOIN (SELECT BookingID, SUM(DiscountAmount) AS TDiscount, SUM(Paid) AS Tpaid
+                               FROM Receipt GROUP BY BookingID) AS r ON r.BookingID = b.BookingID;
+CREATE VIEW rpttestresult AS
+  SELECT tr.BookingID AS BookingID, tr.TestID AS TestID, tr.Item AS Item, tr.TestValue AS TestValue, b.Patient AS Patient
+  FROM TestResult AS tr INNER JOIN Booking AS b ON b.BookingID = tr.BookingID;
+INSERT INTO Booking VALUES
+  (1, 'B1', 'Ali Khan', 'Dr Rao', '2024-12-01', 300, 'LAB', 1),
+  (2, 'B2', 'kalindi', NULL, '2024-12-31 10:00:00', 150, 'C2', 0),
+  (3, 'B3', 'Ravi', 'Dr Rao', '2024-11-30', 80, 'LAB', 0),
+  (4, 'B4', 'Zoe 7', 'Dr Das', '2025-01-01', 500, 'c2', 2);
+INSERT INTO Test VALUES (1, 'HEMO', 'Hemogram'), (2, 'WBC', 'White cells'), (3, 'RBC', 'Red cells');
+INSERT INTO BookingItem VALUES (1, 1, 'HEMO', 200, 1), (1, 2, 'WBC', 100, 0), (2, 3, 'RBC', 150, 1), (3, 2, 'WBC', 80, 1);
+INSERT INTO Kit VALUES (1, 1, 'old'), (2, 2, 'old'), (3, 9, 'old');
+INSERT INTO Receipt VALUES (1, 1, 100, 20), (2, 1, 50, 0), (3, 2, 150, 0);
+INSERT INTO TestResult VALUES (1, 1, 'HB', '13.5'), (1, 2, 'WBC', '7000'), (2, 3, 'RBC', '4.5');
+)";
+
+QString text(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("Null");
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
+// The rows of a recordset as "a|b; c|d".
+QString rows(Db::Recordset rs)
+{
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList fields;
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            fields << text(rs.Value(c));
+        out << fields.join('|');
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+struct Case {
+    const char *jet;
+    QVariantList params;
+    const char *expected;    // rows of the statement, or of `check` when given
+    const char *check = nullptr;
+};
+
+class JetStatementTest : public ::testing::Test {
+protected:
+    void run(const Case &c)
+    {
+        SCOPED_TRACE(c.jet);
+        QTemporaryDir dir;
+        Connection db;
+        db.Open(DbTest::MakeDatabase(dir, "Data.mdb", kFixture));
+        try {
+            QString got;
+            if (c.check) {
+                db.Execute(QString::fromUtf8(c.jet), c.params);
+                got = rows(db.OpenRecordset(QString::fromUtf8(c.check)));
+            } else {
+                got = rows(db.OpenRecordset(QString::fromUtf8(c.jet), c.params));
+            }
+            EXPECT_EQ(got.toStdString(), c.expected) << db.Translate(QString::fromUtf8(c.jet)).toStdString();
+        } catch (const Error &e) {
+            ADD_FAILURE() << e.Description().toStdString();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(JetStatementTest, ConstructsOfTheDialect)
+{
+    const Case cases[] = {
+        // #date# bounds against stored dates: a time after midnight is past the day itself.
+        {"SELECT BookingCode FROM Booking WHERE Dated Between #12/1/2024# And #12/31/2024# ORDER BY BookingCode", {}, "B1"},
+        {"SELECT BookingCode FROM Booking WHERE Dated >= #12/31/2024# ORDER BY BookingCode", {}, "B2; B4"},
+        {"SELECT BookingCode FROM Booking WHERE Dated = #12/31/2024 10:00:00 AM#", {}, "B2"},
+        {"SELECT BookingCode FROM Booking WHERE Dated < #12/01/2024# Or Dated > #2024-12-31 23:00#", {}, "B3; B4"},
+        // Dates as bound parameters compare the same way.
+        {"SELECT BookingCode FROM Booking WHERE Dated Between ? And ? ORDER BY 1", {QDate(2024, 11, 30), QDate(2024, 12, 1)}, "B1; B3"},
+        // Texts in double quotes; text columns compare without regard to case.
+        {"SELECT BookingCode FROM Booking WHERE CentreCode = \"c2\" ORDER BY 1", {}, "B2; B4"},
+        // Yes/no against True, False, Yes and No (any non-zero is true).
+        {"SELECT BookingCode FROM Booking WHERE IsPrinted = True", {}, "B1"},
+        {"SELECT BookingCode FROM Booking WHERE IsPrinted <> False ORDER BY 1", {}, "B1; B4"},
+        {"SELECT Count(*) FROM BookingItem WHERE IsOk = Yes", {}, "3"},
+        {"SELECT IsPrinted FROM Booking WHERE BookingCode = 'B4'", {}, "True"},
+        // Bracketed names, the dialect's own result names.
+        {"SELECT [Booking].[BookingCode] AS [Booking code], [Amount] FROM [Booking] WHERE [Booking].[BookingID] = 3", {}, "B3|80"},
+        // DISTINCTROW over a join and TOP n.
+        {"SELECT DISTINCTROW Booking.BookingCode FROM Booking INNER JOIN BookingItem ON Booking.BookingID = BookingItem.BookingID ORDER BY 1", {}, "B1; B2; B3"},
+        {"SELECT TOP 2 BookingCode FROM Booking ORDER BY Amount DESC", {}, "B4; B1"},
+        // Parenthesised joins and a left join.
+        {"SELECT Booking.BookingCode, Test.TestName FROM (Booking INNER JOIN BookingItem ON Booking.BookingID = BookingItem.BookingID) "
+         "INNER JOIN Test ON BookingItem.TestID = Test.TestID WHERE BookingItem.IsOk = 0", {}, "B1|White cells"},
+        {"SELECT Booking.BookingCode, Count(BookingItem.TestID) FROM Booking LEFT JOIN BookingItem ON Booking.BookingID = "
+         "BookingItem.BookingID GROUP BY Booking.BookingCode ORDER BY Booking.BookingCode", {}, "B1|2; B2|1; B3|1; B4|0"},
+        // An alias used again in the same select list.
+        {"SELECT Booking.BookingCode, Sum(BookingItem.Rate) AS Total, [Total] - Booking.Amount AS Diff, Diff * 2 AS Twice "
+         "FROM Booking INNER JOIN BookingItem ON Booking.BookingID = BookingItem.BookingID "
+         "GROUP BY Booking.BookingCode, Booking.Amount ORDER BY 1", {}, "B1|300|0|0; B2|150|0|0; B3|80|0|0"},
+        // Qualified names through a saved query's base tables.
+        {"SELECT BookingCode, Balance FROM RptPatientLedger WHERE Booking.BookingID = ?", {1}, "B1|130"},
+        {"SELECT BookingCode, Balance FROM RptPatientLedger WHERE Booking.Dated Between #12/1/2024# And #12/31/2024# ORDER BY Booking.Dated", {}, "B1|130"},
+        {"SELECT Item FROM rpttestresult WHERE testresult.BookingID In (1, 2) AND testresult.TestID In (2, 3) ORDER BY Item", {}, "RBC; WBC"},
+        {"SELECT BookingCode, Balance FROM RptPatientLedger WHERE BookingID = 4", {}, "B4|500"},
+        // Operators: division in floating point, \ and Mod, Is Null, In, Not Between, subqueries.
+        {"SELECT 7 / 2, 7 \\ 2, 7 Mod 3, 2 ^ 3, -2 ^ 2", {}, "3.5|3|1|8|-4"},
+        {"SELECT BookingCode FROM Booking WHERE Doctor Is Null", {}, "B2"},
+        {"SELECT BookingCode FROM Booking WHERE Amount Not Between 100 And 400 AND BookingID Not In (3) ORDER BY 1", {}, "B4"},
+        {"SELECT BookingCode FROM Booking WHERE BookingID Not In (SELECT BookingID FROM BookingItem WHERE IsOk = 0) "
+         "AND Exists (SELECT * FROM BookingItem WHERE BookingItem.BookingID = Booking.BookingID) ORDER BY 1", {}, "B2; B3"},
+        {"SELECT BookingCode FROM Booking WHERE BookingID = 1 UNION SELECT TestCode FROM Test WHERE TestID = 3 ORDER BY 1", {}, "B1; RBC"},
+        {"SELECT BookingCode FROM Booking WHERE Patient = ? AND Amount > ?", {QStringLiteral("RAVI"), 50}, "B3"},
+    };
+    for (const Case &c : cases)
+        run(c);
+}
+
+TEST_F(JetStatementTest, StatementsThatChangeRows)
+{
+    const Case cases[] = {
+        {"DELETE * FROM BookingItem WHERE TestCode = 'wbc'", {}, "HEMO; RBC", "SELECT TestCode FROM BookingItem ORDER BY 1"},
+        {"DELETE FROM Kit", {}, "0", "SELECT Count(*) FROM Kit"},
+        {"DELETE BookingItem.* FROM BookingItem INNER JOIN Booking ON Booking.BookingID = BookingItem.BookingID "
+         "WHERE Booking.BookingCode = 'B1'", {}, "2|RBC; 3|WBC", "SELECT BookingID, TestCode FROM BookingItem ORDER BY 1"},
+        {"UPDATE Kit INNER JOIN  Test  ON Kit.TestID =Test.TestID  SET Kit.TestCode = test.testcode", {},
+         "1|HEMO; 2|WBC; 3|old", "SELECT KitID, TestCode FROM Kit ORDER BY 1"},
+        {"UPDATE (Booking INNER JOIN BookingItem ON Booking.BookingID = BookingItem.BookingID) INNER JOIN Test ON "
+         "Test.TestID = BookingItem.TestID SET BookingItem.Rate = 0 WHERE Test.TestCode = 'WBC' AND Booking.CentreCode = 'LAB'", {},
+         "200; 0; 150; 0", "SELECT Rate FROM BookingItem"},
+        {"UPDATE Booking SET Booking.IsPrinted = True, Amount = Amount + ? WHERE BookingCode = 'B3'", {10},
+         "True|90", "SELECT IsPrinted, Amount FROM Booking WHERE BookingID = 3"},
+        {"INSERT INTO Booking (BookingCode, Dated, IsPrinted) VALUES ('B5', #2/29/2024#, False)", {},
+         "B5|2024-02-29|False", "SELECT BookingCode, Dated, IsPrinted FROM Booking WHERE BookingID = 5"},
+        {"INSERT INTO Kit (TestID, TestCode) SELECT TestID, TestCode FROM Test WHERE TestID > 1", {},
+         "4|WBC; 5|RBC", "SELECT KitID, TestCode FROM Kit WHERE KitID > 3 ORDER BY 1"},
+    };
+    for (const Case &c : cases)
+        run(c);
+}
