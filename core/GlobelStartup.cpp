@@ -131,10 +131,16 @@ bool ReadSwitches(Db::Connection &db, SwitchReading reading, QString *error)
     }
 }
 
-void PrepareFolders()
+bool PrepareFolders(QString *error)
 {
-    for (const char *folder : {"temp", "Images", "temp\\All"})
-        Paths::EnsureFolder(QString::fromLatin1(folder));
+    for (const char *folder : {"temp", "Images", "temp\\All"}) {
+        if (Paths::EnsureFolder(QString::fromLatin1(folder)).isEmpty()) {
+            SetError(error, QStringLiteral("The folder %1 cannot be created in %2. ")
+                                .arg(QString::fromLatin1(folder).replace(QLatin1Char('\\'), QLatin1Char('/')),
+                                     Paths::ProgramFolder()));
+            return false;
+        }
+    }
     // "Normal" attributes: the owner may write them. Hidden, system and
     // archive marks have no counterpart here.
     for (const char *name : {"temp", "temp\\All", "data.mdb"}) {
@@ -142,11 +148,35 @@ void PrepareFolders()
         if (QFileInfo::exists(path))
             QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
     }
+    return true;
 }
 
 QString MissingDatabaseMessage()
 {
     return Paths::ProgramFolder() + QStringLiteral("/Data.mdb\r\nNot Found software requires this file to run properly");
+}
+
+QString OpenConnections(Db::Connection &main, Db::Connection &schema, Db::Connection &cell,
+                        QString *connectionString)
+{
+    const QString vendor = QStringLiteral("Contect your application vendor");
+    QString error;
+    if (!PrepareFolders(&error))
+        return error + vendor;
+    try {
+        const QString mainPath = Paths::Resolve(QStringLiteral("Data.mdb"));
+        if (connectionString)
+            *connectionString = mainPath;
+        main.Open(mainPath);
+        schema.Open(mainPath);
+        if (!cell.IsOpen())
+            cell.Open(Paths::Resolve(QStringLiteral("Data\\CellData.mdb")));
+        return QString();
+    } catch (const Db::Error &e) {
+        if (e.kind() == Db::Error::Kind::FileNotFound && !main.IsOpen())
+            return MissingDatabaseMessage();
+        return e.Description() + vendor;
+    }
 }
 
 bool EmptyNetReport(QString *failedFile)

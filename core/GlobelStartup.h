@@ -62,11 +62,23 @@ bool ReadSwitches(Db::Connection &db, SwitchReading reading, QString *error = nu
 
 // Creates the working folders Temp, Images and Temp/All below the program
 // folder when missing, and makes Temp, Temp/All and Data.mdb writable by
-// their owner.
-void PrepareFolders();
+// their owner. Returns false with a description when a folder cannot be made.
+bool PrepareFolders(QString *error = nullptr);
 
-// The message shown when Data.mdb is missing from the program folder.
+// The message shown when Data.mdb is missing from the program folder: the
+// program folder, "/Data.mdb", CR LF, "Not Found software requires this
+// file to run properly".
 QString MissingDatabaseMessage();
+
+// The steps of Globel::OpenDatabase on the given connections: prepare the
+// folders, open main and schema on the main database (connectionString gets
+// its path), open cell on the cell-data database unless it is open already.
+// The first failing step ends it; never creates a database file. Returns the
+// message to show: empty on success, MissingDatabaseMessage() when Data.mdb
+// is missing, else the failure's description followed directly by "Contect
+// your application vendor".
+QString OpenConnections(Db::Connection &main, Db::Connection &schema, Db::Connection &cell,
+                        QString *connectionString);
 
 // Deletes every file of the folder NetReport, one after another, stopping at
 // the first file that cannot be deleted. A missing folder counts as empty.

@@ -360,3 +360,35 @@ TEST(SavedQueries, EveryViewRunsOnTheDemoLaboratory)
 }
 
 } // namespace
+
+#include "platform/db/Connection.h"
+
+namespace {
+
+// The program's statements name the views' booking and result columns with
+// the table they come from; the connection's dialect resolves them.
+TEST(SavedQueries, QualifiedNamesInFiltersThroughTheProgramsConnection)
+{
+    TestProgramFolder folder;
+    {
+        Sql main(folder.MainDb());
+        AddBooking(main, 1, 100);
+        AddBooking(main, 2, 250);
+        main.Exec("INSERT INTO TestResult (BookingID, ItemOrder, TestID, Item, TestValue, IsFill)"
+                  " VALUES (2, 1, 1, 'Total Leucocyte Count', '7.5', 1)");
+    }
+    Db::Connection db;
+    db.Open(folder.MainDb());
+    Db::Recordset ledger = db.OpenRecordset(
+        QStringLiteral("Select Patient, Balance From RptPatientLedger Where Booking.BookingID = ?"), {2});
+    ASSERT_EQ(ledger.RecordCount(), 1);
+    EXPECT_EQ(ledger.Value(QStringLiteral("Balance")).toDouble(), 250.0);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("Select * From RptPatientLedger Where Booking.Dated"
+                                              " Between #5/1/2024# And #5/31/2024#")).RecordCount(), 2);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("Select * From rpttestresult Where testresult.BookingID = ?"), {1})
+                  .RecordCount(), 0);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("Select * From rpttestresult Where testresult.BookingID in (1,2)"
+                                              " and testresult.TestID in (1)")).RecordCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "link/DbCellDatabase.h"
+
+#include "link/Cls_CellSettings.h"
+#include "platform/db/Connection.h"
+
+namespace {
+
+// The setting columns are the fixed names of Cls_CellSettings; nothing
+// else is ever put into the statement text.
+bool knownColumn(const QString &column)
+{
+    for (int i = 1; i <= 6; ++i)
+        if (Cls_CellSettings::ColumnName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+DbCellDatabase::DbCellDatabase() : m_connection(std::make_unique<Db::Connection>()) {}
+
+DbCellDatabase::~DbCellDatabase() = default;
+
+bool DbCellDatabase::Open(const QString &path, QString *error)
+{
+    try {
+        m_connection->Open(path);
+        // A file that is no database fails here rather than at the first row.
+        m_connection->OpenRecordsetNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        return true;
+    } catch (const Db::Error &e) {
+        m_connection->Close();
+        setError(error, e.Description());
+        return false;
+    }
+}
+
+bool DbCellDatabase::ReadSetting(const QString &column, QVariant *value, QString *error)
+{
+    if (!knownColumn(column)) {
+        setError(error, QStringLiteral("Unknown setting %1").arg(column));
+        return false;
+    }
+    try {
+        Db::Recordset rs = m_connection->OpenRecordsetNative(
+            QStringLiteral("SELECT \"%1\" FROM Settings WHERE CellType = ? ORDER BY rowid LIMIT 1").arg(column),
+            {QString::fromLatin1(CellType)});
+        *value = rs.Fields(0).Value();
+        return true;
+    } catch (const Db::Error &e) {
+        setError(error, e.Description());
+        return false;
+    }
+}
+
+bool DbCellDatabase::WriteSetting(const QString &column, const QVariant &value, QString *error)
+{
+    if (!knownColumn(column)) {
+        setError(error, QStringLiteral("Unknown setting %1").arg(column));
+        return false;
+    }
+    try {
+        const qint64 changed = m_connection->ExecuteNative(
+            QStringLiteral("UPDATE Settings SET \"%1\" = ? WHERE rowid = "
+                           "(SELECT rowid FROM Settings WHERE CellType = ? ORDER BY rowid LIMIT 1)")
+                .arg(column),
+            {value, QString::fromLatin1(CellType)});
+        if (changed == 0) {
+            setError(error, QStringLiteral("No settings row of type %1").arg(QString::fromLatin1(CellType)));
+            return false;
+        }
+        return true;
+    } catch (const Db::Error &e) {
+        setError(error, e.Description());
+        return false;
+    }
+}
+
+bool DbCellDatabase::OpenCellData(QString *error)
+{
+    try {
+        m_cursor = std::make_unique<Db::TableCursor>(m_connection->OpenTableCursor(QStringLiteral("CellData")));
+        return true;
+    } catch (const Db::Error &e) {
+        setError(error, e.Description());
+        return false;
+    }
+}
+
+void DbCellDatabase::CloseCellData()
+{
+    m_cursor.reset();
+}
+
+bool DbCellDatabase::AppendCellData(const CellRow &row, QString *error)
+{
+    if (!m_cursor) {
+        setError(error, QStringLiteral("The CellData table is not open."));
+        return false;
+    }
+    try {
+        m_cursor->AddNew();
+        m_cursor->SetValue(QStringLiteral("SampleNo"), row.sampleNo);
+        m_cursor->SetValue(QStringLiteral("Values"), row.values);
+        m_cursor->SetValue(QStringLiteral("Cap_date"), row.captured.date());
+        m_cursor->SetValue(QStringLiteral("Cap_tIME"), row.captured);
+        m_cursor->SetValue(QStringLiteral("CellType"), row.cellType);
+        m_cursor->Update();
+        return true;
+    } catch (const Db::Error &e) {
+        m_cursor->CancelUpdate();
+        setError(error, e.Description());
+        return false;
+    }
+}
+
+void DbCellDatabase::Close()
+{
+    m_cursor.reset();
+    m_connection->Close();
+}

@@ -1,0 +1,223 @@
+#include "QtPrint.h"
+#include "LinkFixture.h"
+#include "link/Cls_CellSettings.h"
+#include "link/DbCellDatabase.h"
+#include "link/Frm_CellSettings.h"
+#include "link/Frm_TarvoDeredar.h"
+#include "platform/db/Connection.h"
+#include "platform/serial/CommPort.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <csignal>
+
+namespace {
+
+// The delivered databases in a fresh program folder, port 1 on the analyser.
+class CellStore : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.IsValid()) << program.Error().toStdString();
+        ASSERT_TRUE(folder.Analyser().IsOpen());
+        QString error;
+        ASSERT_TRUE(db.Open(program.CellDb(), &error)) << error.toStdString();
+        reader.Open(program.CellDb()); // TarvoLab's own connection
+    }
+
+    std::unique_ptr<Frm_TarvoDeredar> loadWindow()
+    {
+        auto window = std::make_unique<Frm_TarvoDeredar>(db, settings);
+        window->SetReceiveWait(20);
+        window->SetExecutablePath(QString());
+        QString error;
+        EXPECT_TRUE(window->Form_Load(&error)) << error.toStdString();
+        return window;
+    }
+
+    int rowCount() { return reader.OpenRecordset("SELECT count(*) FROM CellData").Fields(0).Value().toInt(); }
+
+    TestProgramFolder program;
+    LinkFolder folder{program.Path()};
+    DbCellDatabase db;
+    Cls_CellSettings settings{db};
+    Db::Connection reader;
+};
+
+TEST_F(CellStore, AStoredMessageIsOneCellDataRowThatTarvoLabReads)
+{
+    auto window = loadWindow();
+    ASSERT_TRUE(window->MSComm1().PortOpen()) << window->lbl_Message()->text().toStdString();
+
+    folder.Analyser().Send(AnalyserMessages::WithMarkAt(499, true, "41"));
+    ASSERT_TRUE(folder.Analyser().WaitSent());
+    Settle(150);
+    EXPECT_EQ(rowCount(), 0);
+    // The kept text goes with the next message into one row.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    folder.Analyser().Send(AnalyserMessages::Full("00123", "O'BRIEN; DROP TABLE CellData"));
+    ASSERT_TRUE(WaitUntil([&] { return window->Lst_Communication()->topLevelItemCount() == 1; }));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+    Db::Recordset rs = reader.OpenRecordset(
+        "SELECT ID, SampleNo, [Values], Cap_Date, Cap_Time, CellType, Captured FROM CellData");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields("SampleNo").Value().toString(), "41");
+    const QString values = rs.Fields("Values").Value().toString();
+    EXPECT_TRUE(values.startsWith("RESULTS 60 SID 41PATIENT TEST")) << values.toStdString();
+    EXPECT_TRUE(values.contains("PATIENT O'BRIEN; ROP TABE CeataWBC 7.5")) << values.toStdString();
+    EXPECT_EQ(values, window->Text1()->toPlainText());
+    EXPECT_EQ(rs.Fields("Cap_Date").Value(), QVariant(QDate::currentDate()));
+    const QDateTime at = rs.Fields("Cap_Time").Value().toDateTime();
+    EXPECT_GE(at, before);
+    EXPECT_LE(at, after);
+    EXPECT_EQ(at.date(), rs.Fields("Cap_Date").Value().toDate());
+    EXPECT_EQ(rs.Fields("CellType").Value().toString(), "M60");
+    EXPECT_FALSE(rs.Fields("Captured").Value().toBool());
+    EXPECT_EQ(rs.Fields("Captured").Value().toInt(), 0);
+}
+
+TEST_F(CellStore, ABurstOfMessagesIsStoredInOrder)
+{
+    auto window = loadWindow();
+    QByteArray burst;
+    for (int i = 1; i <= 4; ++i)
+        burst += AnalyserMessages::Full(QStringLiteral("%1").arg(100 + i));
+    folder.Analyser().Send(burst);
+    ASSERT_TRUE(WaitUntil([&] { return rowCount() == 4; }));
+    Db::Recordset rs = reader.OpenRecordset("SELECT SampleNo FROM CellData ORDER BY ID");
+    QStringList got;
+    for (; !rs.Eof(); rs.MoveNext())
+        got << rs.Fields(0).Value().toString();
+    EXPECT_EQ(got, QStringList({"101", "102", "103", "104"}));
+}
+
+TEST_F(CellStore, OkWritesTheSettingsRowAndCancelAfterRestoreDefaultDoesNot)
+{
+    auto current = [&] {
+        Db::Recordset rs = reader.OpenRecordset(
+            "SELECT portno, Baudrate, parity, databits, stopbits, FlowControls FROM Settings WHERE CellType='M60'");
+        QStringList out;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            out << rs.Fields(i).Value().toString();
+        return out;
+    };
+    ASSERT_EQ(current(), QStringList({"1", "9600", "None", "8", "1", "0"}));
+    Serial::CommPort port;
+    settings.SetPort(&port);
+    {
+        Frm_CellSettings form(settings, [](int) { return false; });
+        form.Cmb_ComPort()->setEditText("3");
+        form.Cmb_BaudRate()->setCurrentText("2400");
+        form.Cmb_Parity()->setCurrentText("Mark");
+        form.Cmb_DataBit()->setCurrentText("7");
+        form.Cmb_Stopbits()->setCurrentText("1.5");
+        form.Cmb_FlowControl()->setCurrentText("RTS");
+        QTest::mouseClick(form.findChild<QPushButton *>("Cmd_Ok"), Qt::LeftButton);
+    }
+    EXPECT_EQ(current(), QStringList({"3", "2400", "Mark", "7", "1.5", "2"}));
+    {
+        Frm_CellSettings form(settings, [](int) { return false; });
+        EXPECT_EQ(form.Cmb_Parity()->currentText(), "Mark");
+        QTest::mouseClick(form.findChild<QPushButton *>("Cmd_RetstoreDefault"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton *>("Cmd_Cancel"), Qt::LeftButton);
+    }
+    EXPECT_EQ(current(), QStringList({"3", "2400", "Mark", "7", "1.5", "2"}));
+}
+
+TEST_F(CellStore, WithoutTheSettingsRowThePortIsNotOpened)
+{
+    reader.Execute("DELETE FROM Settings");
+    auto window = loadWindow();
+    const QString label = window->lbl_Message()->text();
+    EXPECT_TRUE(label.startsWith("Deredarion Fail.\r\n")) << label.toStdString();
+    EXPECT_GT(label.size(), int(QString("Deredarion Fail.\r\n").size())); // with the description
+    EXPECT_FALSE(window->MSComm1().PortOpen());
+}
+
+TEST_F(CellStore, AMissingOrDamagedDatabaseIsRefused)
+{
+    DbCellDatabase other;
+    QString error;
+    EXPECT_FALSE(other.Open(program.FilePath("Data/Nothing.mdb"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(program.FilePath("Data/Nothing.mdb")));
+
+    QFile junk(program.FilePath("Data/Junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    error.clear();
+    EXPECT_FALSE(other.Open(junk.fileName(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+#ifdef TARVO_LINK_EXE
+// The program itself on a demonstration folder, its port on the analyser.
+TEST(LinkProgram, StoresTheAnalysersMessagesAndEndsCleanlyOnSigterm)
+{
+    TestProgramFolder program(TestProgramFolder::Demo);
+    ASSERT_TRUE(program.IsValid()) << program.Error().toStdString();
+    LinkFolder folder(program.Path());
+    ASSERT_TRUE(folder.Analyser().IsOpen());
+
+    QProcess link;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARVO_PROGRAM_FOLDER", program.Path());
+    env.insert("XDG_CONFIG_HOME", folder.dir.filePath("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    link.setProcessEnvironment(env);
+    link.start(QStringLiteral(TARVO_LINK_EXE), {});
+    ASSERT_TRUE(link.waitForStarted());
+
+    folder.Analyser().Send(AnalyserMessages::Full("00501") + AnalyserMessages::Full("00502"), 64, 2);
+    Db::Connection reader;
+    reader.Open(program.CellDb());
+    auto samples = [&] {
+        QStringList out;
+        Db::Recordset rs = reader.OpenRecordset("SELECT SampleNo FROM CellData ORDER BY ID");
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).Value().toString();
+        return out;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return samples().size() >= 2; }, 15000)) << link.readAllStandardError().toStdString();
+    EXPECT_EQ(samples(), QStringList({"501", "502"}));
+
+    QFile entry(folder.dir.filePath("config/autostart/TarvoLink.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + QFileInfo(TARVO_LINK_EXE).absoluteFilePath().toUtf8() + "\""));
+
+    ::kill(pid_t(link.processId()), SIGTERM);
+    ASSERT_TRUE(link.waitForFinished(10000));
+    EXPECT_EQ(link.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(link.exitCode(), 0);
+}
+
+TEST(LinkProgram, EndsWithAnErrorWhenTheCellDataDatabaseIsMissing)
+{
+    TestProgramFolder program(TestProgramFolder::NoDatabases);
+    QProcess link;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARVO_PROGRAM_FOLDER", program.Path());
+    env.insert("XDG_CONFIG_HOME", program.FilePath("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    link.setProcessEnvironment(env);
+    link.start(QStringLiteral(TARVO_LINK_EXE), {});
+    ASSERT_TRUE(link.waitForFinished(10000));
+    EXPECT_EQ(link.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(link.readAllStandardError());
+    EXPECT_TRUE(err.contains("CellData.mdb")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(program.FilePath("Data/CellData.mdb")));
+}
+#endif
+
+} // namespace
