@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 
 #include "analyser/Frm_InputLsr.h"
+#include "analyser/Frm_SpellCheck.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "core/GlobelUserSettings.h"
@@ -445,4 +448,42 @@ TEST_F(InputLsr, TypedRichTextSurvivesItsRtf)
     }
     EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(first.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST(SpellDialog, AnswersFromItsButtons)
+{
+    struct Case {
+        const char *button;
+        int row;  // suggestion picked first, -1 none
+        SpellDecision::Action action;
+        QString replacement;
+    };
+    const Case cases[] = {
+        {"Cmd_Change", 1, SpellDecision::Change, "simple"},
+        {"Cmd_ChangeAll", -1, SpellDecision::ChangeAll, "sample"},
+        {"Cmd_Ignore", -1, SpellDecision::Ignore, "sample"},
+        {"Cmd_IgnoreAll", -1, SpellDecision::IgnoreAll, "sample"},
+        {"Cmd_Cancel", -1, SpellDecision::Stop, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        QTimer::singleShot(0, [&c] {
+            QWidget *open = QApplication::activeModalWidget();
+            ASSERT_NE(open, nullptr);
+            if (c.row >= 0)
+                Forms::FindControlAs<QListWidget>(open, "Lst_Suggestions")->setCurrentRow(c.row);
+            QTest::mouseClick(Forms::FindControlAs<QPushButton>(open, c.button), Qt::LeftButton);
+        });
+        const SpellDecision d = Frm_SpellCheck::Ask(nullptr, "sampel", {"sample", "simple"});
+        EXPECT_EQ(d.action, c.action);
+        if (c.action != SpellDecision::Stop)
+            EXPECT_EQ(d.replacement, c.replacement);
+    }
+
+    // Changing to nothing would delete the word: the dialog stays open.
+    Frm_SpellCheck dialog("zzqx", {});
+    dialog.show();
+    Forms::FindControlAs<QLineEdit>(&dialog, "Txt_ChangeTo")->clear();
+    QTest::mouseClick(Forms::FindControlAs<QPushButton>(&dialog, "Cmd_Change"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
 }
