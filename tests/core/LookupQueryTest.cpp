@@ -1,0 +1,84 @@
+#include "core/LookupQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QMap>
+
+namespace {
+
+using Globel::LookupPlaceholder;
+
+TEST(LookupQuery, PlaceholdersBecomeParametersSwallowingTheirQuotes)
+{
+    struct Case {
+        const char *stored;
+        const char *sql;
+    };
+    const Case cases[] = {
+        {"Select * From Doctor", "Select * From Doctor"},
+        {"Select * From Doctor Where DoctorCode='\" & DoctorCode & \"'",
+         "Select * From Doctor Where DoctorCode=?"},
+        {"Select * From Doctor Where DoctorCode='\"&DoctorCode&\"'", "Select * From Doctor Where DoctorCode=?"},
+        {"Select * From Booking Where Dated=#\" & Dated & \"# And CCode='\" & Ccode & \"'",
+         "Select * From Booking Where Dated=? And CCode=?"},
+        {"Select * From Test Where TestID=\" & TestID & \"", "Select * From Test Where TestID=?"},
+        // A placeholder inside a longer text is joined to the rest of it.
+        {"Select * From Doctor Where Doctor Like '\" & Doctor & \"*'",
+         "Select * From Doctor Where Doctor Like ? & '*'"},
+        {"Select * From Doctor Where Doctor Like '*\" & Doctor & \"*'",
+         "Select * From Doctor Where Doctor Like '*' & ? & '*'"},
+        // A doubled quote inside a text does not end it.
+        {"Select 'it''s' & '\" & Doctor & \"' From T", "Select 'it''s' & ? From T"},
+        {"Select * From T Where A='x''\" & Doctor & \"'", "Select * From T Where A='x''' & ?"},
+        // Double quotes that are no placeholder stay as they are.
+        {"Select * From T Where A=\"x\"", "Select * From T Where A=\"x\""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Globel::ParseLookupQuery(QString::fromUtf8(c.stored)).sql, QString::fromUtf8(c.sql)) << c.stored;
+}
+
+TEST(LookupQuery, PlaceholderKindsAndOrder)
+{
+    const auto st = Globel::ParseLookupQuery(
+        "Select * From B Where Dated=#\" & Dated & \"# And Patient Like '\" & Patient & \"%' "
+        "And RegNo=\" & RegNo & \" And CCode='\" & CCODE & \"'");
+    ASSERT_EQ(st.placeholders.size(), 4);
+    EXPECT_EQ(st.placeholders[0].name, "Dated");
+    EXPECT_EQ(st.placeholders[0].kind, LookupPlaceholder::Dated);
+    EXPECT_EQ(st.placeholders[1].kind, LookupPlaceholder::InText);
+    EXPECT_EQ(st.placeholders[2].kind, LookupPlaceholder::Bare);
+    EXPECT_EQ(st.placeholders[3].kind, LookupPlaceholder::Quoted);
+    EXPECT_TRUE(Globel::IsCompanyCodePlaceholder(st.placeholders[3].name));
+}
+
+TEST(LookupQuery, ValuesAreBoundNeverSpliced)
+{
+    const QMap<QString, QString> texts{{"DOCTORCODE", "O'NEIL"},
+                                       {"DATED", "05/06/2024"},
+                                       {"TODATE", "__/__/____"},
+                                       {"REGNO", "12"}};
+    const auto bound = Globel::BindLookupQuery(
+        "Select * From B Where DoctorCode='\" & DoctorCode & \"' And Dated>=#\" & Dated & \"# "
+        "And Dated<=#\" & ToDate & \"# And RegNo=\" & RegNo & \" And CCode='\" & Ccode & \"'",
+        [&](const QString &name) { return texts.value(name.toUpper()); }, "C01");
+    EXPECT_EQ(bound.sql, "Select * From B Where DoctorCode=? And Dated>=? And Dated<=? And RegNo=? And CCode=?");
+    ASSERT_EQ(bound.params.size(), 5);
+    EXPECT_EQ(bound.params[0].toString(), "O'NEIL");
+    EXPECT_EQ(bound.params[1].toDate(), QDate(2024, 6, 5));  // read day first
+    EXPECT_FALSE(bound.params[2].isValid());                 // empty date mask: Null
+    EXPECT_EQ(bound.params[3].toDouble(), 12.0);
+    EXPECT_EQ(bound.params[4].toString(), "C01");
+    EXPECT_FALSE(bound.sql.contains("NEIL"));
+}
+
+TEST(LookupQuery, ParameterValueRules)
+{
+    EXPECT_FALSE(Globel::LookupParameterValue("__/__/____", LookupPlaceholder::Quoted).isValid());
+    EXPECT_FALSE(Globel::LookupParameterValue("31/02/2024", LookupPlaceholder::Dated).isValid());
+    EXPECT_EQ(Globel::LookupParameterValue("31/12/2024", LookupPlaceholder::Quoted).toDate(), QDate(2024, 12, 31));
+    EXPECT_EQ(Globel::LookupParameterValue("12", LookupPlaceholder::Quoted).toString(), "12");  // a text stays a text
+    EXPECT_EQ(Globel::LookupParameterValue("05/06/2024", LookupPlaceholder::InText).toString(), "05/06/2024");
+}
+
+} // namespace
