@@ -59,12 +59,13 @@ struct CharState {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool hidden = false;  // \v: text the rich-text control does not show
     int colour = 0;       // 0: automatic
 
     bool operator==(const CharState &o) const
     {
         return font == o.font && halfPoints == o.halfPoints && bold == o.bold && italic == o.italic
-            && underline == o.underline && colour == o.colour;
+            && underline == o.underline && hidden == o.hidden && colour == o.colour;
     }
     bool operator!=(const CharState &o) const { return !(*this == o); }
 };
@@ -92,7 +93,7 @@ enum class Kw {
     // colour table
     Red, Green, Blue,
     // characters
-    Plain, FontSize, Bold, Italic, Underline, UnderlineNone, ColourFg,
+    Plain, FontSize, Bold, Italic, Underline, UnderlineNone, Hidden, ColourFg,
     // paragraphs
     Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Tx, Tqr, Tqc, Tqdec,
     // breaks and special characters
@@ -143,6 +144,7 @@ const std::unordered_map<std::string, KwInfo> &Keywords()
                               "ululdbwave", "ulw", "ulwave"})
             m[s] = {Kw::Underline, 0};
         m["ulnone"] = {Kw::UnderlineNone, 0};
+        m["v"] = {Kw::Hidden, 0};
         m["cf"] = {Kw::ColourFg, 0};
         m["pard"] = {Kw::Pard, 0};
         m["ql"] = {Kw::Ql, 0};
@@ -390,8 +392,9 @@ bool Reader::CloseGroup()
 int Reader::CodePage() const
 {
     const CharState &s = stack.back().chars;
-    const int f = s.font >= 0 ? s.font : defaultFont;
-    auto it = fonts.constFind(f);
+    auto it = fonts.constFind(s.font >= 0 ? s.font : defaultFont);
+    if (it == fonts.constEnd())
+        it = fonts.constFind(defaultFont);
     if (it != fonts.constEnd() && it->codePage > 0)
         return it->codePage;
     return docCodePage;
@@ -478,6 +481,7 @@ void Reader::ControlWord(const std::string &name, bool hasParam, int param)
     case Kw::Italic: c.italic = on; break;
     case Kw::Underline: c.underline = on; break;
     case Kw::UnderlineNone: c.underline = false; break;
+    case Kw::Hidden: c.hidden = on; break;
     case Kw::ColourFg: c.colour = param >= 0 && param < static_cast<int>(colours.size()) ? param : 0; break;
     case Kw::Pard: pa = ParaState(); break;
     case Kw::Ql: pa.align = Align::Left; break;
@@ -614,6 +618,8 @@ void Reader::TextChar(char16_t c)
         return;
     if (c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0xFFFE || c == 0xFFFF)
         return;
+    if (St().chars.hidden)
+        return;
     StartPendingParagraph();
     if (!run.isEmpty() && runState != St().chars)
         Flush();
@@ -668,8 +674,9 @@ void Reader::EndParagraph(bool pageBreak)
 QTextCharFormat Reader::CharFormat(const CharState &s) const
 {
     QTextCharFormat f;
-    const int id = s.font >= 0 ? s.font : defaultFont;
-    auto it = fonts.constFind(id);
+    auto it = fonts.constFind(s.font >= 0 ? s.font : defaultFont);
+    if (it == fonts.constEnd() || it->name.isEmpty())
+        it = fonts.constFind(defaultFont);
     if (it != fonts.constEnd() && !it->name.isEmpty())
         f.setFontFamilies(QStringList{it->name});
     f.setFontPointSize(s.halfPoints / 2.0);

@@ -82,9 +82,16 @@ std::optional<QTime> ReadTime(const QString &text, int i, bool allowAmPm)
     return QTime(h, m, s);
 }
 
+// A wall-clock date and time. Local time unless the clock is changed at that
+// moment (a daylight-saving gap, where a local QDateTime would be invalid or
+// moved): then the same date and time in UTC, so that no date and time the
+// system stores or computes is ever lost or shifted.
 QDateTime Make(const QDate &date, const QTime &time)
 {
-    return QDateTime(date, time);
+    QDateTime local(date, time);
+    if (local.isValid() && local.date() == date && local.time() == time)
+        return local;
+    return QDateTime(date, time, Qt::UTC);
 }
 
 std::optional<QDateTime> ParseDateText(const QString &raw)

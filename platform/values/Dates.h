@@ -2,8 +2,10 @@
 // Dates: the screen date dd/mm/yyyy, the month-first date the system shows,
 // the Jet date literal, the ISO text the databases store, and date numbers.
 //
-// Inside the program dates are QDate and QDateTime (local time, compared by
-// their date and time of day). A time of day alone is a QDateTime on the
+// Inside the program dates are QDate and QDateTime, read by their date and
+// time of day (wall-clock values). The QDateTime values made here are in
+// local time, except a time that local time skips (a daylight-saving gap),
+// which comes in UTC with the same date and time rather than being lost. A time of day alone is a QDateTime on the
 // date-number origin 30/12/1899, as the system keeps it. The computer's
 // locale plays no part anywhere: month and day names are English.
 #include <QDate>

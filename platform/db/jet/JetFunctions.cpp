@@ -439,7 +439,7 @@ void Int(sqlite3_context *ctx, int, sqlite3_value **argv)
         const QString t = Text(v);
         if (!Values::IsNumeric(t)) {
             if (const auto d = Values::ToDateTime(t))
-                return ResultDate(ctx, QDateTime(d->date(), QTime(0, 0)));
+                return ResultText(ctx, Values::StoredText(d->date()));
             return Mismatch(ctx, "Int", v);
         }
         break;
@@ -506,8 +506,7 @@ void DateFunction(sqlite3_context *ctx, int, sqlite3_value **)
 
 void Now(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    ResultDate(ctx, QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    ResultDate(ctx, QDateTime::currentDateTime());
 }
 
 void TimeFunction(sqlite3_context *ctx, int, sqlite3_value **)

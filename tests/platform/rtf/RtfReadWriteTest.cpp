@@ -56,6 +56,15 @@ TEST(Rtf, ReadsAndWritesBackTheFormatsItHolds)
         {"empty paragraphs are kept, the closing mark is not",
          Head + "\\pard\\f0\\fs20 a\\par\\par b\\par\\par}",
          "[l]{Arial 10}a\n[l]\n[l]{Arial 10}b\n[l]"},
+        {"header of the older rich-text control",
+         "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman\\fcharset2 Symbol;}}\r\n"
+         "{\\colortbl\\red0\\green0\\blue0;\\red0\\green128\\blue0;}\r\n"
+         "\\deflang1033\\pard\\plain\\f0\\fs17 text \\plain\\f0\\fs17\\cf1 green\r\n\\par }",
+         "[l]{MS Sans Serif 8.5}text {MS Sans Serif 8.5 #008000}green"},
+        {"font table without entry groups, unknown font number, hidden text",
+         "{\\rtf1\\mac\\deff1{\\fonttbl\\f0\\fswiss Helvetica;\\f1\\froman Times;}"
+         "\\f0\\fs24 a\\f7 b{\\v hidden}c\\v x\\v0 d}",
+         "[l]{Helvetica 12}a{Times 12}bcd"},
         {"destinations, pictures, objects and fields",
          Head + "{\\stylesheet{\\s0 Normal;}}{\\info{\\author Someone}}{\\*\\generator Writer 1.0;}"
                 "{\\*\\unknownthing junk}{\\header head}\\pard\\f0\\fs20 a{\\pict\\pngblip 89504e47}b"
@@ -90,6 +99,7 @@ TEST(Rtf, TextThatIsNotRtfIsPlainText)
     EXPECT_FALSE(Rtf::IsRtf(""));
     EXPECT_TRUE(Rtf::IsRtf("\r\n {\\rtf1\\ansi x}"));
     EXPECT_EQ(Rtf::PlainTextOfRtf("Normal 4.0 - 11.0"), "Normal 4.0 - 11.0");
+    EXPECT_EQ(Rtf::PlainTextOfRtf("{\\rtf1 a\\line b\\par c\\par}"), "a\nb\nc");
 
     QTextDocument doc;
     Rtf::ReadRtf("line one\nline two", &doc);

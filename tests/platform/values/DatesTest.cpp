@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace Values;
 
 namespace {
@@ -175,4 +177,24 @@ TEST(DateArithmetic, DateDiffCountsBoundaries)
         EXPECT_EQ(DateDiff(c.interval, c.from, c.to, c.firstDay), c.diff) << c.interval;
     EXPECT_FALSE(DateDiff("x", At(2024, 1, 1), At(2024, 1, 2)));
     EXPECT_FALSE(DateDiff("d", At(2024, 1, 1), At(2024, 1, 2), 8));
+}
+
+TEST(StoredDates, TimesThatLocalTimeSkipsAreKept)
+{
+    // 31 March 2024 02:00-03:00 does not exist in Berlin local time.
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto parsed = ToDateTime(QString("2024-03-31 02:30:00"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(StoredText(*parsed), "2024-03-31 02:30:00");
+    const auto added = DateAdd("h", 1, *ToDateTime(QString("2024-03-31 01:30:00")));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(StoredText(*added), "2024-03-31 02:30:00");
+    EXPECT_EQ(DateDiff("n", *ToDateTime(QString("2024-03-31 01:30:00")), *added), 60);
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
 }
