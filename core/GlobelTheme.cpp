@@ -1,5 +1,6 @@
 #include "core/GlobelTheme.h"
 
+#include "core/GlobelStartup.h"
 #include "platform/forms/Controls.h"
 
 #include <QAbstractItemView>
@@ -373,9 +374,11 @@ void ApplyColorScheme(QWidget *window, QString &scheme)
     if (!found) {
         scheme = QStringLiteral("Yellow");
         g_lastScheme = scheme;
+        Settings.Colour = scheme;
         return;
     }
     g_lastScheme = scheme;
+    Settings.Colour = scheme;
     if (!window)
         return;
     const QString name = scheme;

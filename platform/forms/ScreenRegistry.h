@@ -14,7 +14,7 @@
 #include <QString>
 #include <QWidget>
 
-class QMdiArea;
+#include <QMdiArea>
 class QMdiSubWindow;
 
 namespace Forms {
