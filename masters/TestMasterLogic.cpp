@@ -309,7 +309,7 @@ bool Logic::LoadStored()
     Db::Recordset rs = Globel::OpenRecordset(
         QStringLiteral("Select * From Test Where UCase(TestCode) = ?"), {Caps(Fields.TestCode)});
     if (!Globel::HasRecords(rs)) {
-        Globel::ShowMessage(QString::fromLatin1(Text::NoEntry), 1);
+        Box().Inform(QString::fromLatin1(Text::NoEntry));
         return false;
     }
     for (const HeaderField &field : HeaderFields()) {

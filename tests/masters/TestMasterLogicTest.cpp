@@ -74,7 +74,7 @@ TEST_F(TestMasterLogicTest, RefusedSavesShowTheirMessagesInOrderAndWriteNothing)
         {"no entry mode", [](Logic &l, auto &) { l.EntryMode.clear(); l.Fields.DeptID.clear(); },
          {Text::NoMode, Text::CheckEntries}},
         {"department empty", [](Logic &l, auto &) { l.Fields.DeptID.clear(); l.Fields.TestCode.clear(); },
-         {Text::FillDeptID, Text::CheckEntries}},
+         {QString(Text::FillDeptID) + "\r", Text::CheckEntries}},  // ShowMessage's line end
         {"code empty", [](Logic &l, auto &) { l.Fields.TestCode.clear(); },
          {Text::FillTestCode, Text::CheckEntries}},
         {"code exists, Cancel", [](Logic &l, auto &p) { l.Fields.TestCode = "esr"; p.Answer(Answer::Cancel); },
@@ -404,8 +404,9 @@ TEST(TestMasterCaptions, CheckOfTheFrame)
         const CaptionCheck check = CheckCaptions(captions);
         EXPECT_EQ(check.emptyBox, c.emptyBox) << c.boxes.join(",").toStdString();
         EXPECT_EQ(check.badUnit, c.badUnit) << c.units.join(",").toStdString();
-        if (c.units[1] == " month ")
+        if (c.units[1] == " month ") {
             EXPECT_EQ(captions[1].unit, "Month");
+        }
     }
 }
 
