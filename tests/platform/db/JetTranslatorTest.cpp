@@ -33,6 +33,7 @@ TEST(JetTranslator, WritesTheRegisteredFunctionsAndLiterals)
         {"SELECT * FROM Booking WHERE Dated = #12/31/2024 1:05:00 PM#", "'2024-12-31 13:05:00'"},
         {"SELECT * FROM Booking WHERE Patient = \"O'Hara\"", "'O''Hara'"},
         {"SELECT Count(*), Sum(Amount) FROM Booking", "count(*) AS \"Expr1000\", sum(\"Amount\") AS \"SumOfAmount\""},
+        {"SELECT distinct(Centre.CentreCode) FROM Centre", "DISTINCT (\"Centre\".\"CentreCode\") AS \"CentreCode\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.jet);
@@ -89,6 +90,10 @@ TEST(JetTranslator, DeepNestingFailsInsteadOfOverflowing)
     const QString calls = QStringLiteral("SELECT ") + QStringLiteral("UCase(").repeated(5000) + 'x'
         + QString(5000, ')') + QStringLiteral(" FROM t");
     EXPECT_THROW(Translate(calls), Error);
+    // Nesting as deep as a query designer writes it is fine.
+    const QString nested = QStringLiteral("SELECT * FROM t WHERE ") + QString(100, '(') + QStringLiteral("a = 1")
+        + QString(100, ')');
+    EXPECT_NO_THROW(Translate(nested));
 }
 
 // Generated and damaged statements: each one translates or fails with a
