@@ -10,6 +10,7 @@
 
 #include "analyser/Frm_SpellCheck.h"
 #include "analyser/InputLsrLogic.h"
+#include "core/GlobelBrowse.h"
 #include "core/GlobelKeys.h"
 #include "core/GlobelStartup.h"
 #include "core/GlobelUserSettings.h"
@@ -22,10 +23,16 @@
 
 namespace {
 
-// The pick list of the program, for the special notes.
-QStringList PickFromBrowse(const QString &, const QString &, int)
+// The program's pick list over the special notes, their Detail column
+// hidden; the chosen row's cells.
+QStringList PickFromBrowse(const QString &sql, const QString &caption, int defaultCol)
 {
-    return {};
+    Globel::SetBrowseColWidth(defaultCol, 5);
+    Globel::ShowBrowse(sql, caption, defaultCol);
+    QStringList row;
+    for (int i = 0; i <= defaultCol; ++i)
+        row << Globel::BrowseResult[i];
+    return row;
 }
 
 } // namespace
@@ -289,6 +296,7 @@ void Frm_InputLsr::InsertSpecialNote()
         ui->Txt_Hide->SetTextRTF(row.value(InputLsrLogic::SpecialNoteColumn));
         ui->Txt_input->SetSelRTF(ui->Txt_Hide->TextRTF());
     }
+    Globel::ClearBrowseResult();
     Focus();
 }
 
@@ -320,6 +328,9 @@ void Frm_InputLsr::Cmd_Ok_Click()
     m_cancelled = false;
     m_rich = h.rich;
     m_plain = h.setPlain ? h.plain : QString();
+    Globel::BrowseResult[0] = h.rich;
+    if (h.setPlain)
+        Globel::BrowseResult[1] = h.plain;
     QDialog::accept();
 }
 
@@ -328,6 +339,8 @@ void Frm_InputLsr::Cmd_Cancel_Click()
     m_cancelled = true;
     m_rich.clear();
     m_plain.clear();
+    // Nothing handed back: the caller keeps its value.
+    Globel::BrowseResult[0].clear();
     QDialog::reject();
 }
 

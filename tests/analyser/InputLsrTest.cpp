@@ -16,12 +16,15 @@
 
 #include "analyser/Frm_InputLsr.h"
 #include "analyser/Frm_SpellCheck.h"
+#include "core/Frm_Browse.h"
+#include "core/GlobelBrowse.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "core/GlobelUserSettings.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"
 #include "platform/forms/Prompter.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
 #include "tests/support/TestProgramFolder.h"
@@ -111,6 +114,8 @@ TEST_F(InputLsr, OkHandsBackTheRichAndThePlainText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        Globel::BrowseResult[0] = "before";
+        Globel::BrowseResult[1] = "before";
         Open(c.opened);
         if (c.clear) {
             QTest::keyClick(Box(), Qt::Key_A, Qt::ControlModifier);
@@ -126,6 +131,8 @@ TEST_F(InputLsr, OkHandsBackTheRichAndThePlainText)
             EXPECT_EQ(Rtf::PlainTextOfRtf(editor->RichResult()), c.plain);
         }
         EXPECT_EQ(editor->PlainResult(), c.plain);
+        EXPECT_EQ(Globel::BrowseResult[0], editor->RichResult());
+        EXPECT_EQ(Globel::BrowseResult[1], c.richEmpty ? QString("before") : c.plain);
     }
 }
 
@@ -277,7 +284,9 @@ TEST_F(InputLsr, PageDownInsertsTheChosenSpecialNoteAtTheCaret)
         return chosen;
     });
     QTest::keyClick(Box(), Qt::Key_End, Qt::ControlModifier);
+    Globel::BrowseResult[2] = "left by the pick list";
     QTest::keyClick(Box(), Qt::Key_PageDown);
+    EXPECT_EQ(Globel::BrowseResult[2], "");
     EXPECT_EQ(askedSql, "Select Code,Heading,Detail from SpNote Order By Code");
     EXPECT_EQ(askedColumn, 2);
     EXPECT_EQ(Box()->Text(), "Remark: Fasting sample");
@@ -296,6 +305,7 @@ TEST_F(InputLsr, CancelAfterEditingLeavesTheCallersValue)
     const QString value = RtfWith("Stored result");
     for (const char *how : {"button", "Esc", "close box"}) {
         SCOPED_TRACE(how);
+        Globel::BrowseResult[0] = "stale";
         Open(value);
         QTest::keyClicks(Box(), " changed");
         ASSERT_NE(Box()->Text(), "Stored result");
@@ -308,6 +318,7 @@ TEST_F(InputLsr, CancelAfterEditingLeavesTheCallersValue)
         EXPECT_EQ(editor->result(), QDialog::Rejected);
         EXPECT_TRUE(editor->Cancelled());
         EXPECT_EQ(editor->RichResult(), "");
+        EXPECT_EQ(Globel::BrowseResult[0], "");
         EXPECT_EQ(editor->EntryPlain(), "Stored result");
     }
 
@@ -402,14 +413,6 @@ TEST_F(InputLsr, TypedRichTextSurvivesItsRtf)
     ASSERT_TRUE(demo.IsValid()) << demo.Error().toStdString();
     Globel::OpenMainDeredarions(demo.MainDb());
     Open("");
-    editor->SetNotePicker([](const QString &sql, const QString &, int) {
-        Db::Recordset rs = Globel::OpenRecordset(sql);
-        QStringList row;
-        if (!rs.Eof())
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                row << rs.Value(i).toString();
-        return row;
-    });
     QTest::keyClicks(Box(), "Report ");
     QTest::keyClick(Box(), Qt::Key_B, Qt::ControlModifier);
     QTest::keyClicks(Box(), "bold");
@@ -421,7 +424,17 @@ TEST_F(InputLsr, TypedRichTextSurvivesItsRtf)
     QTest::keyClick(Box(), Qt::Key_Return);
     Click("Cmd_CAlign");
     QTest::keyClicks(Box(), "Note: ");
+    // The pick list of the stored notes opens; Enter chooses its first row.
+    bool picked = false;
+    QTimer::singleShot(0, [&picked] {
+        Frm_Browse *browse = Frm_Browse::Current();
+        ASSERT_NE(browse, nullptr);
+        EXPECT_EQ(browse->List().Width(2), 0);  // the note's body is hidden
+        QTest::keyClick(browse->Grd_Browse(), Qt::Key_Return);
+        picked = true;
+    });
     QTest::keyClick(Box(), Qt::Key_PageDown);
+    EXPECT_TRUE(picked);
     Click("Cmd_Ok");
     Globel::CloseDeredarions();
 
