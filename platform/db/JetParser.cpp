@@ -765,7 +765,8 @@ private:
                 expectSymbol(")");
                 return e;
             }
-            if (peek(1).isSymbol("(") && !isReserved(tok))
+            // Left and Right are functions as well as kinds of join.
+            if (peek(1).isSymbol("(") && (!isReserved(tok) || tok.isWord("LEFT") || tok.isWord("RIGHT")))
                 return function();
             if (isReserved(tok))
                 fail(QStringLiteral("The word %1 cannot stand here").arg(tok.text.toUpper()), tok);

@@ -174,3 +174,50 @@ TEST_F(JetStatementTest, StatementsThatChangeRows)
     for (const Case &c : cases)
         run(c);
 }
+
+TEST_F(JetStatementTest, FunctionsAndLikePatterns)
+{
+    const Case cases[] = {
+        // Like: case-insensitive, * any run, ? one character, # one digit, [...] a set.
+        {"SELECT Patient FROM Booking WHERE Patient Like 'a*'", {}, "Ali Khan"},
+        {"SELECT Patient FROM Booking WHERE Patient Like '?AVI'", {}, "Ravi"},
+        {"SELECT Patient FROM Booking WHERE Patient Like '*#'", {}, "Zoe 7"},
+        {"SELECT Patient FROM Booking WHERE Patient Like '[k-r]*' ORDER BY 1", {}, "kalindi; Ravi"},
+        {"SELECT Patient FROM Booking WHERE Patient Not Like '*a*'", {}, "Zoe 7"},
+        {"SELECT Patient FROM Booking WHERE Patient Like ?", {QStringLiteral("%KH%")}, ""},
+        {"SELECT Patient FROM Booking WHERE Patient Like ?", {QStringLiteral("*KH*")}, "Ali Khan"},
+        {"SELECT Patient FROM Booking WHERE ucase(Patient) = ucase(?)", {QStringLiteral("ali KHAN")}, "Ali Khan"},
+        // & with Null as empty, numbers as their text.
+        {"SELECT BookingCode & '-' & Doctor, Amount & '' FROM Booking WHERE BookingID = 2", {}, "B2-|150"},
+        {"SELECT IIf(IsPrinted = 1, 'YES', 'NO') AS Printed FROM Booking ORDER BY BookingID", {}, "YES; NO; NO; NO"},
+        {"SELECT Format(Dated, 'dd/mm/yyyy') FROM Booking WHERE BookingID = 1", {}, "01/12/2024"},
+        {"SELECT Year(Dated), Month(Dated), Count(*) FROM Booking GROUP BY Year(Dated), Month(Dated) ORDER BY 1, 2", {},
+         "2024|11|1; 2024|12|2; 2025|1|1"},
+        {"SELECT BookingID, First(TestCode), Last(TestCode) FROM BookingItem GROUP BY BookingID ORDER BY 1", {},
+         "1|HEMO|WBC; 2|RBC|RBC; 3|WBC|WBC"},
+        {"SELECT Nz(Doctor, 'none'), IsNull(Doctor), Len(Patient), Left(Patient, 3), Mid(Patient, 2, 3), UCase(Trim('  x '))"
+         " FROM Booking WHERE BookingID = 2", {}, "none|1|7|kal|ali|X"},
+        {"SELECT DateDiff('d', #12/1/2024#, Dated) FROM Booking WHERE BookingID = 2", {}, "30"},
+        // The day list of the ledger: aliases reused inside IIf and IsNull.
+        {"SELECT Booking.BookingCode, Amount, Sum(Receipt.DiscountAmount) AS TDiscount, ([Amount]-[Tdiscount]) AS Net, "
+         "Sum(Receipt.paid) AS Tpaid, IIf(IsNull([amount]-[Tpaid]-[Tdiscount]),[amount],[amount]-[Tpaid]-[Tdiscount]) AS Balance "
+         "FROM Booking LEFT JOIN Receipt ON Receipt.BookingID = Booking.BookingID GROUP BY Booking.BookingCode, Amount ORDER BY 1", {},
+         "B1|300|20|280|150|130; B2|150|0|150|150|0; B3|80|Null|Null|Null|80; B4|500|Null|Null|Null|500"},
+    };
+    for (const Case &c : cases)
+        run(c);
+}
+
+TEST_F(JetStatementTest, UnknownFunctionIsNamedAsWritten)
+{
+    QTemporaryDir dir;
+    Connection db;
+    db.Open(DbTest::MakeDatabase(dir, "Data.mdb", kFixture));
+    try {
+        db.OpenRecordset("SELECT Frobnicate(Patient) FROM Booking");
+        FAIL() << "ran an unknown function";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.Description().contains("'frobnicate'")) << e.Description().toStdString();
+        EXPECT_FALSE(e.Description().contains("jet_"));
+    }
+}
