@@ -1,6 +1,7 @@
 #include "core/GlobelMain.h"
 
 #include "core/Frm_Login.h"
+#include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Prompter.h"
@@ -21,6 +22,17 @@ bool RunLogin(Db::Connection &db)
     if (db.IsOpen() && !ReadSwitches(db, SwitchReading::StartUp, &error))
         Forms::CurrentPrompter().Plain(error, Forms::ApplicationTitle());
     return true;
+}
+
+bool Main()
+{
+    // Folders and connections; a failure is shown and start-up goes on, so
+    // that the login refuses every user.
+    const QString message =
+        OpenConnections(Deredarion(), SchemaDeredarion(), CellDeredarion(), &DeredarionString());
+    if (!message.isEmpty())
+        Forms::CurrentPrompter().Plain(message, Forms::ApplicationTitle());
+    return RunLogin(Deredarion());
 }
 
 } // namespace Globel
