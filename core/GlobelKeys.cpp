@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTextEdit>
 
+#include "core/GlobelData.h"
 #include "core/GlobelGrid.h"
 #include "core/GlobelMessages.h"
 #include "platform/forms/ControlKind.h"
@@ -410,6 +411,35 @@ bool SelectComboItem(QComboBox *combo, QString &text)
         }
     }
     return false;
+}
+
+void FillCombo(QWidget *box, const QString &sql, const QVariantList &params)
+{
+    try {
+        auto *combo = qobject_cast<QComboBox *>(box);
+        auto *list = qobject_cast<QListWidget *>(box);
+        if (!combo && !list)
+            return;
+        Db::Recordset rs = OpenRecordset(sql, params);
+        if (!HasRecords(rs))
+            return;
+        QStringList items;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const QVariant value = rs.Value(0);
+            if (value.isValid() && !value.isNull())
+                items.append(NullToText(value));
+        }
+        rs.Close();
+        if (combo) {
+            combo->clear();
+            combo->addItems(items);
+        } else {
+            list->clear();
+            list->addItems(items);
+        }
+    } catch (const std::exception &failure) {
+        ShowFailure(failure);
+    }
 }
 
 // ---- the standard keys of an entry screen ----------------------------------

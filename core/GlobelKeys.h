@@ -100,6 +100,12 @@ bool CheckDate(const QVariant &value);
 // written back into text. True when an item was found.
 bool SelectComboItem(QComboBox *combo, QString &text);
 
+// Refills a combo box or list box with the first column of the query's rows
+// in their order (Null values skipped); a query without rows leaves the box
+// exactly as it was. Values from a person's input go in params, bound to the
+// statement's "?" places. A failure is shown in a plain box.
+void FillCombo(QWidget *box, const QString &sql, const QVariantList &params = {});
+
 // ---- the standard keys of an entry screen ----------------------------------
 
 // The key handling every entry screen shares, on the window's key preview

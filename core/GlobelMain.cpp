@@ -36,3 +36,17 @@ bool Main()
 }
 
 } // namespace Globel
+
+#include "core/GlobelData.h"
+
+namespace Globel {
+
+bool Main()
+{
+    OpenDatabase();
+    // The printer codes of the template engine are built here, before the
+    // login, once the report engine provides them.
+    return RunLogin(Deredarion());
+}
+
+} // namespace Globel

@@ -1,5 +1,8 @@
 #include "core/GlobelStartup.h"
 
+#include "core/GlobelData.h"
+#include "platform/forms/Prompter.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Paths.h"
@@ -8,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace Globel {
 
@@ -156,27 +161,57 @@ QString MissingDatabaseMessage()
     return Paths::ProgramFolder() + QStringLiteral("/Data.mdb\r\nNot Found software requires this file to run properly");
 }
 
-QString OpenConnections(Db::Connection &main, Db::Connection &schema, Db::Connection &cell,
-                        QString *connectionString)
+namespace {
+
+// The steps of opening: folders, the main database, the cell-data database
+// unless its connection is open. Returns the message to show, or empty.
+QString OpenSteps(const std::function<void(const QString &)> &openMain, const std::function<bool()> &mainIsOpen,
+                  const std::function<void(const QString &)> &openCell, bool cellIsOpen)
 {
     const QString vendor = QStringLiteral("Contect your application vendor");
     QString error;
     if (!PrepareFolders(&error))
         return error + vendor;
     try {
-        const QString mainPath = Paths::Resolve(QStringLiteral("Data.mdb"));
-        if (connectionString)
-            *connectionString = mainPath;
-        main.Open(mainPath);
-        schema.Open(mainPath);
-        if (!cell.IsOpen())
-            cell.Open(Paths::Resolve(QStringLiteral("Data\\CellData.mdb")));
+        openMain(Paths::Resolve(QStringLiteral("Data.mdb")));
+        if (!cellIsOpen)
+            openCell(Paths::Resolve(QStringLiteral("Data\\CellData.mdb")));
         return QString();
     } catch (const Db::Error &e) {
-        if (e.kind() == Db::Error::Kind::FileNotFound && !main.IsOpen())
+        // A missing cell-data file is named by its own description.
+        if (e.kind() == Db::Error::Kind::FileNotFound && !mainIsOpen())
             return MissingDatabaseMessage();
         return e.Description() + vendor;
     }
+}
+
+} // namespace
+
+QString OpenConnections(Db::Connection &main, Db::Connection &schema, Db::Connection &cell,
+                        QString *connectionString)
+{
+    return OpenSteps(
+        [&](const QString &path) {
+            if (connectionString)
+                *connectionString = path;
+            main.Open(path);
+            schema.Open(path);
+        },
+        [&] { return main.IsOpen(); }, [&](const QString &path) { cell.Open(path); }, cell.IsOpen());
+}
+
+void OpenDatabase()
+{
+    const QString message = OpenSteps(
+        [](const QString &path) { OpenMainDeredarions(path); }, [] { return Deredarion().IsOpen(); },
+        [](const QString &path) { OpenCellDeredarion(path); }, CellDeredarion().IsOpen());
+    if (!message.isEmpty())
+        Forms::CurrentPrompter().Plain(message, Forms::ApplicationTitle());
+}
+
+bool ReadSwitches(SwitchReading reading, QString *error)
+{
+    return ReadSwitches(Deredarion(), reading, error);
 }
 
 bool EmptyNetReport(QString *failedFile)

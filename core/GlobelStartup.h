@@ -80,6 +80,15 @@ QString MissingDatabaseMessage();
 QString OpenConnections(Db::Connection &main, Db::Connection &schema, Db::Connection &cell,
                         QString *connectionString);
 
+// Globel::OpenDatabase: the same steps on the program's connections
+// (Globel::Deredarion, SchemaDeredarion, CellDeredarion, DeredarionString);
+// a failure is shown in a plain message box and start-up goes on. Called at
+// start-up and again by the backup windows after copying the database.
+void OpenDatabase();
+
+// ReadSwitches on Globel::Deredarion (start-up and the settings window).
+bool ReadSwitches(SwitchReading reading, QString *error = nullptr);
+
 // Deletes every file of the folder NetReport, one after another, stopping at
 // the first file that cannot be deleted. A missing folder counts as empty.
 // Returns false (and the file in *failedFile) when a file stayed.

@@ -3,6 +3,7 @@
 // analyser's messages, stores each as a CellData row and lists it, and sits
 // hidden behind a notification-area icon whose menu offers "Exit".
 #include "link/MessageFramer.h"
+#include "platform/serial/CommPort.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -16,7 +17,6 @@ class QSystemTrayIcon;
 class QTreeWidget;
 class CellDatabase;
 class Cls_CellSettings;
-namespace Serial { class CommPort; }
 namespace Ui { class Frm_TarvoDeredar; }
 
 class Frm_TarvoDeredar : public QWidget

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,11 +16,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/GlobelData.h"
 #include "core/GlobelGrid.h"
 #include "core/GlobelKeys.h"
 #include "platform/forms/MaskedBox.h"
 #include "platform/forms/Prompter.h"
 #include "platform/grid/FlexGrid.h"
+#include "tests/support/TestProgramFolder.h"
 
 namespace {
 
@@ -328,4 +331,35 @@ TEST(CenterForm, ChildWindowInTheClientArea)
     const QSize client = area->viewport()->size();
     EXPECT_EQ(sub->x(), client.width() / 2 - 301 / 2);
     EXPECT_EQ(sub->y(), client.height() / 2 - 201 / 2);
+}
+
+TEST(FillCombo, RowsReplaceItemsAndNoRowsKeepThem)
+{
+    Forms::ScriptedPrompter prompter;
+    TestProgramFolder folder;
+    ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
+    Globel::OpenMainDeredarions(folder.MainDb());
+    Globel::Deredarion().Execute("DELETE FROM Dept");
+    Globel::Deredarion().Execute("INSERT INTO Dept (DeptID, DeptName) VALUES "
+                                 "('B', 'Biochemistry'), ('H', 'Haematology'), ('N', Null)");
+    QComboBox combo;
+    combo.addItems({"old"});
+    Globel::FillCombo(&combo, "SELECT DeptName FROM Dept WHERE DeptID = ?", {QStringLiteral("Z")});
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemText(0), "old");
+
+    Globel::FillCombo(&combo, "SELECT DeptName FROM Dept ORDER BY DeptID");
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), "Biochemistry");
+    EXPECT_EQ(combo.itemText(1), "Haematology");
+
+    QListWidget list;
+    Globel::FillCombo(&list, "SELECT DeptID FROM Dept ORDER BY DeptID");
+    EXPECT_EQ(list.count(), 3);
+
+    EXPECT_TRUE(prompter.Boxes().isEmpty());
+    Globel::FillCombo(&combo, "SELECT Nothing FROM NoSuchTable");
+    EXPECT_EQ(prompter.Boxes().size(), 1);
+    EXPECT_EQ(combo.count(), 2);
+    Globel::CloseDeredarions();
 }

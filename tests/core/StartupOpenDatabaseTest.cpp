@@ -1,4 +1,6 @@
+#include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
+#include "platform/forms/Prompter.h"
 #include "platform/db/Connection.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -56,6 +58,34 @@ TEST(OpenDatabase, OtherFailuresShowTheirDescriptionForTheVendor)
     EXPECT_TRUE(message.endsWith(QStringLiteral("Contect your application vendor"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("CellData.mdb"))) << message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.CellDb()));
+}
+
+TEST(OpenDatabase, ProgramConnectionsAndTheMessageBox)
+{
+    {
+        TestProgramFolder folder(TestProgramFolder::NoDatabases);
+        Forms::ScriptedPrompter prompter;
+        Globel::CloseDeredarions();
+        Globel::OpenDatabase();
+        EXPECT_EQ(prompter.BoxTexts(),
+                  QStringList{folder.Path() + QStringLiteral("/Data.mdb\r\nNot Found software requires this file to run properly")});
+        EXPECT_FALSE(Globel::Deredarion().IsOpen());
+        EXPECT_FALSE(QFileInfo::exists(folder.MainDb()));
+        EXPECT_TRUE(QFileInfo(folder.FilePath(QStringLiteral("Temp/All"))).isDir());
+    }
+    {
+        TestProgramFolder folder;
+        Forms::ScriptedPrompter prompter;
+        Globel::OpenDatabase();
+        EXPECT_TRUE(prompter.BoxTexts().isEmpty());
+        EXPECT_EQ(Globel::DeredarionString(), folder.MainDb());
+        EXPECT_TRUE(Globel::SchemaDeredarion().IsOpen());
+        EXPECT_EQ(Globel::CellDeredarion().Path(), folder.CellDb());
+        Globel::Settings = Globel::SettingsRecord();
+        EXPECT_TRUE(Globel::ReadSwitches(Globel::SwitchReading::StartUp));
+        EXPECT_EQ(Globel::Settings.LaserPrinting, 1);
+        Globel::CloseDeredarions();
+    }
 }
 
 } // namespace

@@ -62,6 +62,21 @@ void PtyAnalyser::Send(const QByteArray &bytes, int chunk, int pauseMs)
     m_cv.notify_all();
 }
 
+void PtyAnalyser::SendStamped(const QByteArray &bytes)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back({bytes, 0, 0, true});
+    }
+    m_cv.notify_all();
+}
+
+std::chrono::steady_clock::time_point PtyAnalyser::LastStamp()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stamp;
+}
+
 bool PtyAnalyser::WaitSent(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -100,6 +115,10 @@ void PtyAnalyser::run()
             job = m_jobs.front();
             m_jobs.pop_front();
             m_busy = true;
+        }
+        if (job.stamp) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stamp = std::chrono::steady_clock::now();
         }
         const int chunk = job.chunk > 0 ? job.chunk : int(job.bytes.size());
         for (int at = 0; at < job.bytes.size() && !m_failed;) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,11 @@ public:
     // Queues bytes to be written in pieces of chunk bytes (0: all at once)
     // with pauseMs between the pieces. Returns at once.
     void Send(const QByteArray &bytes, int chunk = 0, int pauseMs = 0);
+    // Queues bytes written at once; the moment just before their write is
+    // kept for LastStamp (for timing what follows a given byte).
+    void SendStamped(const QByteArray &bytes);
+    std::chrono::steady_clock::time_point LastStamp();
+
     // Waits until everything queued was written; false on a write failure.
     bool WaitSent(int timeoutMs = 30000);
 
@@ -35,7 +41,7 @@ public:
     QByteArray ReadBack();
 
 private:
-    struct Job { QByteArray bytes; int chunk; int pause; };
+    struct Job { QByteArray bytes; int chunk; int pause; bool stamp = false; };
     void run();
 
     int m_master = -1;
@@ -50,6 +56,7 @@ private:
     bool m_busy = false;
     bool m_stop = false;
     bool m_failed = false;
+    std::chrono::steady_clock::time_point m_stamp;
     std::thread m_thread;
 };
 
