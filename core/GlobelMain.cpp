@@ -28,21 +28,6 @@ bool Main()
 {
     // Folders and connections; a failure is shown and start-up goes on, so
     // that the login refuses every user.
-    const QString message =
-        OpenConnections(Deredarion(), SchemaDeredarion(), CellDeredarion(), &DeredarionString());
-    if (!message.isEmpty())
-        Forms::CurrentPrompter().Plain(message, Forms::ApplicationTitle());
-    return RunLogin(Deredarion());
-}
-
-} // namespace Globel
-
-#include "core/GlobelData.h"
-
-namespace Globel {
-
-bool Main()
-{
     OpenDatabase();
     // The printer codes of the template engine are built here, before the
     // login, once the report engine provides them.
