@@ -133,6 +133,7 @@ void Frm_TarvoDeredar::closeEvent(QCloseEvent *event)
 void Frm_TarvoDeredar::Deredar()
 {
     m_receiveTimer.stop();
+    m_lostNoted = false;
     QString error;
     auto fail = [&] {
         ui->lbl_Message->setText(QStringLiteral("Deredarion Fail.\r\n") + error);
@@ -156,8 +157,15 @@ void Frm_TarvoDeredar::Deredar()
 
 void Frm_TarvoDeredar::MSComm1_OnComm(int event)
 {
-    if (event != Serial::CommPort::ComEvReceive)
+    if (event != Serial::CommPort::ComEvReceive) {
+        // Line and error events are ignored; only a port that closed itself
+        // because its device went away is worth a note.
+        if (!m_port->PortOpen() && !m_port->LostReason().isEmpty() && !m_lostNoted) {
+            m_lostNoted = true;
+            note(QStringLiteral("the serial port %1 was lost: %2").arg(m_port->DeviceName(), m_port->LostReason()));
+        }
         return;
+    }
     if (!m_receiveTimer.isActive())
         m_receiveTimer.start(m_receiveWait);
 }

@@ -91,4 +91,5 @@ private:
     QString m_executablePath;
     bool m_cursorOpen = false;
     bool m_trayNoted = false;
+    bool m_lostNoted = false;
 };

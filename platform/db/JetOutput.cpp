@@ -95,8 +95,13 @@ private:
         for (const SelectItem &item : s.items) {
             QString text = expr(item.expr);
             QString alias = item.alias;
-            if (alias.isEmpty() && item.expr->kind != Expr::Name && item.expr->kind != Expr::Star)
-                alias = defaultName(*item.expr, &exprNumber);
+            const Expr *inner = item.expr.get();
+            while (inner->kind == Expr::Paren)
+                inner = inner->args[0].get();
+            if (alias.isEmpty() && inner != item.expr.get() && inner->kind == Expr::Name && !inner->star)
+                alias = inner->parts.last(); // (Table.Column) keeps the column's name
+            else if (alias.isEmpty() && inner->kind != Expr::Name && inner->kind != Expr::Star)
+                alias = defaultName(*inner, &exprNumber);
             if (!alias.isEmpty())
                 text += QStringLiteral(" AS ") + quoteName(alias);
             items << text;

@@ -100,8 +100,16 @@ CommPort::CommPort(QObject *parent)
 {
     connect(m_port, &QSerialPort::readyRead, this, [this] { emit OnComm(ComEvReceive); });
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (e != QSerialPort::NoError && m_port->isOpen())
-            emit OnComm(ComEvError);
+        if (e == QSerialPort::NoError || !m_port->isOpen())
+            return;
+        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError) {
+            // The device went away or cannot be read (a cable pulled, the
+            // other end hung up): left open, the port would report it again
+            // at every turn of the event loop.
+            m_lostReason = m_port->errorString();
+            m_port->close();
+        }
+        emit OnComm(ComEvError);
     });
 }
 
@@ -174,6 +182,7 @@ bool CommPort::SetHandshaking(int mode, QString *error)
 
 bool CommPort::Open(QString *error)
 {
+    m_lostReason.clear();
     if (m_port->isOpen()) {
         setError(error, QStringLiteral("Port already open"));
         return false;

@@ -60,9 +60,13 @@ public:
     int InputLen() const { return m_inputLen; }
     QByteArray Input();
 
+    // Why the port closed itself after its device went away ("" otherwise).
+    QString LostReason() const { return m_lostReason; }
+
 signals:
     // ComEvReceive whenever characters have arrived; ComEvError on a
-    // device error (the port stays as it is).
+    // device error. A device that went away closes the port first, and
+    // LostReason tells why.
     void OnComm(int event);
 
 private:
@@ -73,6 +77,7 @@ private:
     QString m_settings = QStringLiteral("9600,n,8,1");
     int m_handshaking = 0;
     int m_inputLen = 0;
+    QString m_lostReason;
 };
 
 } // namespace Serial

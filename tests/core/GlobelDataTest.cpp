@@ -195,3 +195,14 @@ TEST_F(GlobelDataTest, OpenTableGivesColumnsOrShowsTheFailure)
     EXPECT_FALSE(rs.IsOpen());
     EXPECT_THROW(Globel::CloseRecordset(rs), Error);
 }
+
+// The delivered saved queries answer to the qualified names of their base
+// tables, as the booking, receipt and report screens filter them.
+TEST_F(GlobelDataTest, SavedQueriesAnswerToTheirTablesNames)
+{
+    EXPECT_FALSE(Globel::RecordExists("Select * From RptPatientLedger Where Booking.BookingID = ?", {1}));
+    EXPECT_FALSE(Globel::RecordExists(
+        "Select * From RptPatientLedger Where Booking.Dated Between #1/1/2024# And #12/31/2024# Order By Booking.Dated"));
+    EXPECT_FALSE(Globel::RecordExists("Select * From rpttestresult Where testresult.BookingID In (1, 2) And testresult.TestID In (3)"));
+    EXPECT_FALSE(Globel::RecordExists("Select * From RptTestResultCul Where testresult.BookingID = ?", {1}));
+}

@@ -65,6 +65,12 @@ TEST_F(LinkWindow, LoadOpensThePortWritesTheAutostartEntryAndHidesBehindTheIcon)
     ASSERT_EQ(window->Main()->actions().size(), 1);
     EXPECT_EQ(window->Main()->actions().first()->text(), "Exit");
     EXPECT_FALSE(window->TrayIcon()->icon().isNull());
+    // A left click or a double click on the icon does nothing.
+    emit window->TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    emit window->TrayIcon()->activated(QSystemTrayIcon::DoubleClick);
+    Settle(20);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->MSComm1().PortOpen());
 
     QFile entry(Autostart::EntryPath(folder.dir.filePath("bin/TarvoLink")));
     EXPECT_EQ(QFileInfo(entry).fileName(), "TarvoLink.desktop");

@@ -33,6 +33,7 @@ TEST(JetTranslator, WritesTheRegisteredFunctionsAndLiterals)
         {"SELECT * FROM Booking WHERE Dated = #12/31/2024 1:05:00 PM#", "'2024-12-31 13:05:00'"},
         {"SELECT * FROM Booking WHERE Patient = \"O'Hara\"", "'O''Hara'"},
         {"SELECT Count(*), Sum(Amount) FROM Booking", "count(*) AS \"Expr1000\", sum(\"Amount\") AS \"SumOfAmount\""},
+        {"SELECT distinct(Centre.CentreCode) FROM Centre", "DISTINCT (\"Centre\".\"CentreCode\") AS \"CentreCode\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.jet);

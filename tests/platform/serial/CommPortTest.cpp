@@ -135,4 +135,22 @@ TEST_F(SerialFolder, OpeningAMissingDeviceFailsWithItsDescription)
     EXPECT_TRUE(port.PortOpen());
 }
 
+TEST_F(SerialFolder, ADeviceThatGoesAwayClosesThePortOnce)
+{
+    auto analyser = std::make_unique<PtyAnalyser>(device);
+    Serial::CommPort port;
+    ASSERT_TRUE(port.SetPortNumber(3));
+    ASSERT_TRUE(port.Open());
+    QSignalSpy events(&port, &Serial::CommPort::OnComm);
+    analyser.reset(); // the other end hangs up
+    QDeadlineTimer deadline(300);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(port.PortOpen());
+    EXPECT_FALSE(port.LostReason().isEmpty());
+    EXPECT_LE(events.count(), 3); // no endless stream of events
+    ASSERT_GE(events.count(), 1);
+    EXPECT_EQ(events.last().first().toInt(), int(Serial::CommPort::ComEvError));
+}
+
 } // namespace
