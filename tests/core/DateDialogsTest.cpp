@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "core/Frm_Calendar.h"
@@ -116,6 +117,17 @@ TEST_F(DateDialog, KeysTravelAndEscDoesNotClose)
     EXPECT_EQ(prompter.StatusText(), "Ready to use   ");
 }
 
+TEST_F(DateDialog, EnterThroughToOkChooses)
+{
+    dialog.Msk_FromDate()->setFocus();
+    QTest::keyClick(dialog.Msk_FromDate(), Qt::Key_Return);
+    QTest::keyClick(dialog.Msk_ToDate(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), Forms::FindControl(&dialog, "Cmd_OK"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(Globel::RangeChosen);
+}
+
 TEST_F(DateDialog, LeavingTheToDateFillsAnEmptyFromDate)
 {
     dialog.Msk_ToDate()->SetText("15/03/2024");
@@ -223,9 +235,28 @@ TEST_F(Calendar, TagDateChangeSetsBeforeClosing)
 
 TEST_F(Calendar, DoubleClickOnADayCloses)
 {
-    calendar->MonthView1()->setSelectedDate(Another());
-    emit calendar->MonthView1()->activated(Another());
-    EXPECT_EQ(setter.days, QList<QDate>{Another()});
+    // The 15th (or the 16th when today is the 15th) appears once in the
+    // month view's six weeks.
+    const QDate day = Another();
+    auto *view = calendar->MonthView1()->findChild<QTableView *>();
+    ASSERT_NE(view, nullptr);
+    QModelIndex cell;
+    for (int r = 0; r < view->model()->rowCount() && !cell.isValid(); ++r)
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QModelIndex index = view->model()->index(r, c);
+            if (index.data().toString() == QString::number(day.day())) {
+                cell = index;
+                break;
+            }
+        }
+    ASSERT_TRUE(cell.isValid());
+    const QPoint at = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(calendar->MonthView1()->selectedDate(), day);
+    EXPECT_TRUE(setter.days.isEmpty());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(setter.days, QList<QDate>{day});
+    EXPECT_EQ(refreshed, 1);
 }
 
 TEST_F(Calendar, RefusalGoesToTheStatusBar)
