@@ -405,8 +405,17 @@ QRect FlexGrid::CellRect(int row, int col, bool scroll)
         return QRect(header->mapTo(this, section.topLeft()), section.size());
     }
     const QModelIndex index = model()->index(row - 1, col);
-    if (scroll)
-        scrollTo(index, QAbstractItemView::EnsureVisible);
+    if (scroll) {
+        // A hidden column cannot be scrolled to: its visible neighbour is
+        // (a hidden key column 0 thus still brings the grid to its left edge).
+        int shown = col;
+        while (shown < Cols() && isColumnHidden(shown))
+            ++shown;
+        if (shown == Cols())
+            for (shown = col; shown > 0 && isColumnHidden(shown); --shown) {
+            }
+        scrollTo(model()->index(row - 1, shown), QAbstractItemView::EnsureVisible);
+    }
     const QRect rect = visualRect(index);
     return QRect(viewport()->mapTo(this, rect.topLeft()), rect.size());
 }

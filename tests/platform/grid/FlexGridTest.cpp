@@ -153,6 +153,13 @@ TEST(FlexGrid, CellRectScrollsTheCellIntoView)
     grid.CellRect(55, 0);
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
 
+    // A hidden key column 0 still brings the grid back to its left edge.
+    grid.SetColWidth(0, 0);
+    grid.CellRect(55, 7);
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    grid.CellRect(55, 0);
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+
     // Row 0 is the heading cell, above the viewport.
     const QRect heading = grid.CellRect(0, 0, false);
     EXPECT_LT(heading.top(), view.top());
