@@ -158,7 +158,7 @@ private:
         Parser *p;
         explicit DepthGuard(Parser *parser) : p(parser)
         {
-            if (++p->depth > 150)
+            if (++p->depth > 1000)
                 p->fail(QStringLiteral("The SQL text is nested too deeply"), p->peek());
         }
         ~DepthGuard() { --p->depth; }
@@ -512,7 +512,6 @@ private:
 
     ExprPtr orExpr()
     {
-        DepthGuard guard(this);
         ExprPtr l = andExpr();
         for (;;) {
             const Token &tok = peek();
@@ -529,7 +528,6 @@ private:
 
     ExprPtr andExpr()
     {
-        DepthGuard guard(this);
         ExprPtr l = notExpr();
         while (peek().isWord("AND")) {
             const Token &tok = next();
@@ -553,7 +551,6 @@ private:
 
     ExprPtr comparison()
     {
-        DepthGuard guard(this);
         ExprPtr l = concat();
         for (;;) {
             const Token &tok = peek();
@@ -612,7 +609,6 @@ private:
 
     ExprPtr concat()
     {
-        DepthGuard guard(this);
         ExprPtr l = additive();
         while (peek().isSymbol("&")) {
             const Token &tok = next();
@@ -623,7 +619,6 @@ private:
 
     ExprPtr additive()
     {
-        DepthGuard guard(this);
         ExprPtr l = modulo();
         while (peek().isSymbol("+") || peek().isSymbol("-")) {
             const Token &tok = next();
@@ -634,7 +629,6 @@ private:
 
     ExprPtr modulo()
     {
-        DepthGuard guard(this);
         ExprPtr l = intDivision();
         while (peek().isWord("MOD")) {
             const Token &tok = next();
@@ -645,7 +639,6 @@ private:
 
     ExprPtr intDivision()
     {
-        DepthGuard guard(this);
         ExprPtr l = multiplicative();
         while (peek().isSymbol("\\")) {
             const Token &tok = next();
@@ -656,7 +649,6 @@ private:
 
     ExprPtr multiplicative()
     {
-        DepthGuard guard(this);
         ExprPtr l = unary();
         while (peek().isSymbol("*") || peek().isSymbol("/")) {
             const Token &tok = next();
@@ -680,7 +672,6 @@ private:
 
     ExprPtr power()
     {
-        DepthGuard guard(this);
         ExprPtr l = primary();
         while (peek().isSymbol("^")) {
             const Token &tok = next();

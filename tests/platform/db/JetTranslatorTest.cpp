@@ -90,6 +90,10 @@ TEST(JetTranslator, DeepNestingFailsInsteadOfOverflowing)
     const QString calls = QStringLiteral("SELECT ") + QStringLiteral("UCase(").repeated(5000) + 'x'
         + QString(5000, ')') + QStringLiteral(" FROM t");
     EXPECT_THROW(Translate(calls), Error);
+    // Nesting as deep as a query designer writes it is fine.
+    const QString nested = QStringLiteral("SELECT * FROM t WHERE ") + QString(100, '(') + QStringLiteral("a = 1")
+        + QString(100, ')');
+    EXPECT_NO_THROW(Translate(nested));
 }
 
 // Generated and damaged statements: each one translates or fails with a
