@@ -31,7 +31,8 @@ const QColor MarkColour(0, 255, 0);
 
 QColor PlainColour()
 {
-    return QToolTip::palette().color(QPalette::ToolTipBase);
+    static const QColor plain = QToolTip::palette().color(QPalette::ToolTipBase);
+    return plain;
 }
 
 QDate LiteralDate(const QString &literal)
@@ -194,20 +195,17 @@ void Frm_Browse::RenderCell(int row, int col)
     const Globel::BrowseList::Cell &cell = m_list.At(row, col);
     if (grid->TextMatrix(row, col) != cell.text)
         grid->SetTextMatrix(row, col, cell.text);
-    switch (cell.shade) {
-    case Globel::BrowseList::Shade::Grid:
-        if (QTableWidgetItem *item = grid->item(row - 1, col))
+    QTableWidgetItem *item = grid->item(row - 1, col);
+    if (cell.shade == Globel::BrowseList::Shade::Grid) {
+        if (item && item->data(Qt::BackgroundRole).isValid())
             item->setData(Qt::BackgroundRole, QVariant());
-        break;
-    case Globel::BrowseList::Shade::Plain:
-        grid->SetCellBackColor(row, col, PlainColour());
-        break;
-    case Globel::BrowseList::Shade::Highlight:
-        grid->SetCellBackColor(row, col, HighlightColour);
-        break;
-    case Globel::BrowseList::Shade::Mark:
-        grid->SetCellBackColor(row, col, MarkColour);
-        break;
+    } else {
+        const QColor colour = cell.shade == Globel::BrowseList::Shade::Highlight ? HighlightColour
+                              : cell.shade == Globel::BrowseList::Shade::Mark    ? MarkColour
+                                                                                 : PlainColour();
+        // Only a change of colour touches the cell: a long list stays quick.
+        if (!item || item->background().style() == Qt::NoBrush || item->background().color() != colour)
+            grid->SetCellBackColor(row, col, colour);
     }
     if (grid->CellBold(row, col) != cell.bold)
         grid->SetCellBold(row, col, cell.bold);

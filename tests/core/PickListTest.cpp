@@ -221,6 +221,15 @@ TEST_F(LookupTest, PlaceholdersReachTheQueryAsParameters)
     EXPECT_EQ(prompter.StatusText().toStdString(), "No Record Found/Selected  !!  \r");
 }
 
+TEST_F(LookupTest, PlaceholderOfAControlNotOnTheScreenFails)
+{
+    Forms::SetTag(doctor, "Select Doctor From Fixture Where Doctor = '\"&Nowhere&\"'");
+    doctor->setFocus();
+    EXPECT_FALSE(Globel::ShowLookup(form.get()));
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().first().contains("Nowhere"));
+}
+
 TEST_F(LookupTest, ControlWithoutLookup)
 {
     Globel::BrowseResult[0] = "stale";

@@ -300,6 +300,10 @@ TEST_F(FillTest, FillGridNamesAMissingField)
     EXPECT_TRUE(Globel::FillGrid(form.get(), &grid, "DoctorCode/0,Nope/1", "Select * From Fixture"));
     EXPECT_EQ(Boxes().last(), "Check field =  Nope   Not found in table");
     EXPECT_EQ(grid.TextMatrix(1, 0), "A");  // what was filled stays
+
+    prompter.Clear();
+    EXPECT_TRUE(Globel::FillGrid(form.get(), &grid, "DoctorCode/0,Doctor/9", "Select * From Fixture"));
+    EXPECT_EQ(Boxes().last(), "Check Grd Cols");
 }
 
 TEST_F(FillTest, MaxLengthsFromColumnSizes)
