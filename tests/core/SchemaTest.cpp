@@ -315,6 +315,30 @@ TEST(SavedQueries, ResultReportRowsOnlyForEnteredResults)
                                      QStringLiteral("TARVO"), QStringLiteral("TARVO"), 100.0}));
 }
 
+// The haemogram profile is booked as one item; its lines carry the member
+// tests' TestIDs and the profile's TestID in TestProfileTestID. A test booked
+// by itself beside it keeps 0 there, as the result save writes an empty one.
+TEST(SavedQueries, ResultReportRowsOfAProfileBooking)
+{
+    TestProgramFolder folder;
+    Sql main(folder.MainDb());
+    main.Exec("INSERT INTO Booking (Ccode, BookingID, BookingCode, Dated, Patient, CentreCode, Amount, AgeYear)"
+              " VALUES ('C01', 7, 1, '2024-05-09', 'Patient 7', 'LAB', 330, 30);"
+              "INSERT INTO BookingItem (BookingID, BookingCode, ItemOrder, TestID, TestCode, Rate, IsOk)"
+              " VALUES (7, 1, 1, 4, 'HEMO', 250, 1), (7, 1, 2, 3, 'PLTHEMO', 80, 1);"
+              "INSERT INTO TestResult (BookingID, BookingCode, ItemOrder, TestID, Item, TestValue, IsFill,"
+              " TestProfileTestID) VALUES"
+              " (7, 1, 1, 1, 'Total Leucocyte Count', '7.5', 1, 4),"
+              " (7, 1, 1, 2, 'Haemoglobin', '14.2', 1, 4),"
+              " (7, 1, 1, 3, 'Platelet Count', '250', 1, 0)");
+    const auto rows = main.Rows("SELECT BookingItemOrder, TestID, TestCode, Item FROM rpttestresult"
+                                " WHERE BookingID = 7 ORDER BY BookingItemOrder, TestID");
+    EXPECT_EQ(rows, (QVector<QVariantList>{
+                        {1LL, 1LL, QStringLiteral("WBCHEMO"), QStringLiteral("Total Leucocyte Count")},
+                        {1LL, 2LL, QStringLiteral("RBCHEMO"), QStringLiteral("Haemoglobin")},
+                        {2LL, 3LL, QStringLiteral("PLTHEMO"), QStringLiteral("Platelet Count")}}));
+}
+
 TEST(SavedQueries, BulkEditListsWriteBackIntoTheirTables)
 {
     TestProgramFolder folder(TestProgramFolder::Demo);
