@@ -214,6 +214,12 @@ TEST(Schema, SeedRowsTheProgramReliesOn)
               QStringLiteral("WBCHEMO,RBCHEMO,PLTHEMO"));
     EXPECT_EQ(main.Value("SELECT count(*) FROM Test t WHERE TestType = 0 AND NOT EXISTS"
                          " (SELECT 1 FROM TestItem i WHERE i.TestID = t.TestID)").toInt(), 0);
+    // The haemogram lines name the cell counter's parameters, each once, so
+    // that the analyser's values find their lines.
+    EXPECT_EQ(main.Value("SELECT count(*) FROM TestItem WHERE Formula IS NOT NULL AND Formula NOT IN"
+                         " ('HGB','WBC','GRAN%','LYMPH%','MID%','GRAN#','LYMPH#','MID#','RBC','HCT','MCV','MCH',"
+                         "'MCHC','PLT','RDW','MPV','PCT','PDW')").toInt(), 0);
+    EXPECT_EQ(main.Value("SELECT count(DISTINCT Formula) FROM TestItem").toInt(), 17);
     // The counter of test numbers is past the seeded tests.
     EXPECT_GT(main.Value("SELECT CounterValue FROM CounterProfile WHERE CounterName = 'TESTID'").toInt(),
               main.Value("SELECT max(TestID) FROM Test").toInt());
