@@ -46,6 +46,25 @@ void Frm_Calendar::CloseWindow()
         close();
 }
 
+void Frm_Calendar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // In the main window: a fixed-size child window without minimise and
+    // maximise boxes, centred in the client area.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub->setWindowTitle(windowTitle());
+        sub->adjustSize();
+        sub->setFixedSize(sub->size());
+        sub->show();
+    }
+    Globel::CenterForm(this);
+}
+
 void Frm_Calendar::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
@@ -69,16 +88,10 @@ Frm_Calendar *ShowCalendar(QMdiArea *area, std::function<void()> refreshStatusBa
     }
     auto *calendar = new Frm_Calendar;
     calendar->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow *sub = area->addSubWindow(
-        calendar, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QMdiSubWindow *sub = area->addSubWindow(calendar);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(calendar->windowTitle());
-    sub->adjustSize();
-    sub->setFixedSize(sub->size());
     if (refreshStatusBar)
         QObject::connect(calendar, &Frm_Calendar::Closed, area, [refreshStatusBar] { refreshStatusBar(); });
-    CenterForm(calendar);
     sub->show();
     calendar->MonthView1()->setFocus(Qt::OtherFocusReason);
     open = calendar;

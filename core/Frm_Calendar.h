@@ -31,19 +31,23 @@ signals:
     void Closed();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void CloseWindow();
     std::unique_ptr<Ui::Frm_Calendar> ui;
     bool m_closed = false;
+    bool m_placed = false;
 };
 
 namespace Globel {
 
 // Opens the calendar as a child window of the main window's area (raising
 // the one already open), centred in it; refreshStatusBar runs after it
-// closed. The main window's date panel calls this.
+// closed. The main window's date panel calls this. (A screen registry that
+// makes the window itself may instead add a plain Frm_Calendar to the area
+// and connect Closed: the window places itself when first shown.)
 Frm_Calendar *ShowCalendar(QMdiArea *area, std::function<void()> refreshStatusBar = {});
 
 } // namespace Globel

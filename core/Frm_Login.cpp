@@ -177,8 +177,7 @@ void Frm_Login::Cmd_Cancel_Click()
         m_main->SetQuitOnClose(false);
         m_main->hide();
     }
-    done(QDialog::Rejected);
-    QCoreApplication::exit(0);
+    done(QDialog::Rejected);  // start-up ends the program
 }
 
 void Frm_Login::Cmd_Ok_Click()
@@ -201,8 +200,7 @@ void Frm_Login::Cmd_Ok_Click()
             QStringLiteral("Log Administrator can not detect valid Logon User Name or Password."),
             Forms::ApplicationTitle());
         m_outcome = Outcome::Refused;
-        done(QDialog::Rejected);
-        QCoreApplication::exit(0);
+        done(QDialog::Rejected);  // start-up ends the program
         return;
     }
 

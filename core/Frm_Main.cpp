@@ -269,14 +269,14 @@ void Frm_Main::PanelDate_Click()
 
 // ------------------------------------------------------------------- load
 
-void Frm_Main::Load()
+void Frm_Main::Load(const QDate &today)
 {
     QString scheme = Globel::GetUserSetting(QStringLiteral("Color"));
     Globel::ApplyColorScheme(this, scheme);
     m_background = m_area->background().color();
 
     // From here on a failing step is skipped.
-    const QString file = Paths::Resolve(MainWindowLogic::WallpaperName(QDate::currentDate()));
+    const QString file = Paths::Resolve(MainWindowLogic::WallpaperName(today));
     LoadWallpaper(file);
 
     Globel::Settings.FontName = Globel::GetUserSetting(QStringLiteral("Font"));

@@ -2,6 +2,7 @@
 // The main window: a maximised MDI frame with the menus, the status bar
 // (panel "PNLINFO" for messages with its status picture, panel "PNLDATE"
 // with the date) and the caption that scrolls the firm name.
+#include <QDate>
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
@@ -22,8 +23,9 @@ public:
     // The one main window while it exists, else null.
     static Frm_Main *Instance();
 
-    // The window's load: colour scheme, wallpaper, fonts, machine type.
-    void Load();
+    // The window's load: colour scheme, wallpaper of the day, fonts,
+    // machine type.
+    void Load(const QDate &today = QDate::currentDate());
 
     // Shows exactly the menu controls the granted module names give (the
     // rights walk); hidden and unbuilt entries are disabled.

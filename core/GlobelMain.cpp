@@ -1,6 +1,7 @@
 #include "core/GlobelMain.h"
 
 #include "core/Frm_Login.h"
+#include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Prompter.h"
@@ -23,14 +24,10 @@ bool RunLogin(Db::Connection &db)
     return true;
 }
 
-} // namespace Globel
-
-#include "core/GlobelData.h"
-
-namespace Globel {
-
 bool Main()
 {
+    // Folders and connections; a failure is shown and start-up goes on, so
+    // that the login refuses every user.
     OpenDatabase();
     // The printer codes of the template engine are built here, before the
     // login, once the report engine provides them.

@@ -5,24 +5,24 @@
 namespace Globel {
 
 namespace {
-QSettings &Store()
+// Opened for each use, so that a change of the settings path (tests) and
+// another program's writes are seen.
+QSettings Store()
 {
-    static QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kvel"),
-                              QStringLiteral("Kvel"));
-    return settings;
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kvel"), QStringLiteral("Kvel"));
 }
 } // namespace
 
 QString GetUserSetting(const QString &key)
 {
-    Store().sync();
     return Store().value(QStringLiteral("Drost/") + key).toString();
 }
 
 void SaveUserSetting(const QString &key, const QString &value)
 {
-    Store().setValue(QStringLiteral("Drost/") + key, value);
-    Store().sync();
+    QSettings store = Store();
+    store.setValue(QStringLiteral("Drost/") + key, value);
+    store.sync();
 }
 
 } // namespace Globel

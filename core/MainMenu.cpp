@@ -9,10 +9,11 @@ namespace {
 constexpr Kind T = Kind::Top, M = Kind::SubMenu, S = Kind::Separator, F = Kind::Screen, A = Kind::Action;
 }
 
-const QVector<Entry> &Entries()
+namespace {
+QVector<Entry> &Table()
 {
     // name, caption, parent, kind, screen, to front, built
-    static const QVector<Entry> entries = {
+    static QVector<Entry> entries = {
         {"Mnu_Master", "&Master", "", T, "", false, true},
         {"OwnerProfile", "Owner Profile", "Mnu_Master", F, "Frm_Owner", false, false},
         {"Bla1", "-", "Mnu_Master", S, "", false, true},
@@ -69,6 +70,19 @@ const QVector<Entry> &Entries()
         {"Mnu_Exit", "&Exit", "", A, "", false, true},
     };
     return entries;
+}
+} // namespace
+
+const QVector<Entry> &Entries()
+{
+    return Table();
+}
+
+void SetBuilt(const QString &name, bool built)
+{
+    for (Entry &e : Table())
+        if (name.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0)
+            e.built = built;
 }
 
 const Entry *Find(const QString &name)

@@ -37,6 +37,10 @@ struct Entry {
 
 // Every menu control, in the window's order.
 const QVector<Entry> &Entries();
+// Marks an entry built (or not) at run time, for a build that adds its
+// screen without changing this table. The main window reads the flags when
+// it applies the rights.
+void SetBuilt(const QString &name, bool built);
 const Entry *Find(const QString &name);  // by object name, any case
 
 // The text of the tooltip on an entry that is not built yet.

@@ -204,6 +204,9 @@ TEST_F(Calendar, OpensOnTodayCentredAndClosingOnTodaySetsNothing)
     auto *sub = qobject_cast<QMdiSubWindow *>(calendar->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->x(), area->viewport()->width() / 2 - sub->width() / 2);
+    EXPECT_FALSE(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    EXPECT_EQ(calendar->width(), Forms::TwipsToPixels(3795, calendar));
     EXPECT_EQ(Globel::ShowCalendar(area), calendar.data());  // one at a time
 
     QTest::keyClick(calendar->MonthView1(), Qt::Key_Escape);

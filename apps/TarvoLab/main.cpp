@@ -1,0 +1,18 @@
+// TarvoLab: the front desk, result entry and reporting of the laboratory.
+// The program folder is the executable's folder, or the one named by
+// TARVO_PROGRAM_FOLDER.
+#include "core/GlobelMain.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TarvoLab"));
+    QApplication::setApplicationDisplayName(QStringLiteral("TarvoLab"));
+    // The main window asks before it closes and ends the program itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!Globel::Main())
+        return 0;
+    return app.exec();
+}

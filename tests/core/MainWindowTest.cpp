@@ -1,0 +1,228 @@
+#include "core/Frm_Main.h"
+
+#include "core/GlobelMain.h"
+#include "core/GlobelMessages.h"
+#include "core/GlobelStartup.h"
+#include "core/GlobelUserSettings.h"
+#include "core/MainMenu.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/ScreenRegistry.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settingsDir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        Forms::ScreenRegistry::Instance().Reset();
+        Globel::Settings = Globel::SettingsRecord{};
+        window = std::make_unique<Frm_Main>();
+        window->SetQuitOnClose(false);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Forms::ScreenRegistry::Instance().Reset();
+    }
+    bool Visible(const char *name) { return window->MenuControl(name)->isVisible(); }
+    bool Enabled(const char *name) { return window->MenuControl(name)->isEnabled(); }
+
+    QTemporaryDir settingsDir;
+    TestProgramFolder folder{TestProgramFolder::NoDatabases};
+    std::unique_ptr<Frm_Main> window;
+};
+
+void WriteJpeg(const QString &path)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path, "JPG"));
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, MenusCarryTheirNamesCaptionsAndOrder)
+{
+    QAction *booking = window->MenuControl("BOOKING");
+    ASSERT_NE(booking, nullptr);
+    EXPECT_EQ(booking->objectName(), "booking");
+    EXPECT_EQ(booking->text(), "Booking");
+    auto *transaction = window->findChild<QMenu *>("Mnu_Transaction");
+    ASSERT_NE(transaction, nullptr);
+    QStringList names;
+    for (QAction *a : transaction->actions())
+        names << a->objectName();
+    EXPECT_EQ(names, QStringList({"booking", "Bla3", "TestResult", "Bla5", "CellData"}));
+    auto *backup = window->findChild<QMenu *>("BackupOption");
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->menuAction()->text(), "Backup Option");
+}
+
+TEST_F(MainWindowTest, RightsShowGrantedEntriesAndDisableTheRest)
+{
+    window->ApplyRights({"&Master", "-", "Revise Doctor", "R&eports", "WallPaper", "&Options"});
+    EXPECT_TRUE(Visible("Mnu_Master"));
+    EXPECT_TRUE(Visible("Bla1"));
+    EXPECT_FALSE(Visible("OwnerProfile"));
+    EXPECT_TRUE(Visible("ReviseDoctor"));
+    EXPECT_TRUE(Visible("Bla2"));
+    EXPECT_FALSE(Visible("Bla17"));
+    EXPECT_FALSE(Visible("Mnu_Transaction"));
+    EXPECT_TRUE(Visible("Mnu_Reports"));
+    EXPECT_TRUE(Visible("sep01"));
+    EXPECT_FALSE(Visible("bal67"));  // follows the separator shown last
+    EXPECT_TRUE(Visible("WallPaper"));
+    EXPECT_FALSE(Visible("Mnu_Exit"));
+    // Hidden entries are disabled too; a shown entry whose screen is not
+    // built yet is disabled with a tooltip.
+    EXPECT_FALSE(Enabled("OwnerProfile"));
+    EXPECT_FALSE(Enabled("ReviseDoctor"));
+    EXPECT_EQ(window->MenuControl("ReviseDoctor")->toolTip(), MainMenu::NotAvailableText);
+    EXPECT_TRUE(Enabled("WallPaper"));
+    EXPECT_TRUE(window->IsGranted("reviseDoctor"));
+    EXPECT_FALSE(window->IsGranted("booking"));
+
+    window->ApplyRights({});
+    for (const MainMenu::Entry &e : MainMenu::Entries())
+        EXPECT_FALSE(Visible(e.name)) << e.name;
+}
+
+TEST_F(MainWindowTest, SecondMenuClickRaisesTheSameScreen)
+{
+    int made = 0;
+    Forms::ScreenRegistry::Instance().Register({"Frm_Booking", [&]() -> QWidget * {
+                                                    ++made;
+                                                    auto *w = new QWidget;
+                                                    w->setObjectName("Frm_Booking");
+                                                    return w;
+                                                },
+                                                Forms::Placement::Child, "booking"});
+    MainMenu::SetBuilt("booking", true);
+    window->ApplyRights({"&Transaction", "Booking"});
+    window->MenuControl("booking")->trigger();
+    QWidget *first = Forms::ScreenRegistry::Instance().Instance("Frm_Booking");
+    ASSERT_NE(first, nullptr);
+    window->MenuControl("booking")->trigger();
+    EXPECT_EQ(Forms::ScreenRegistry::Instance().Instance("Frm_Booking"), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(window->MdiArea()->subWindowList().size(), 1);
+
+    // Without the right the screen opens by no way in.
+    first->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Forms::ScriptedPrompter prompter;
+    window->ApplyRights({"&Transaction"});
+    window->Choose("booking");
+    EXPECT_EQ(Forms::ScreenRegistry::Instance().Show("Frm_Booking"), nullptr);
+    EXPECT_EQ(made, 1);
+    MainMenu::SetBuilt("booking", false);
+}
+
+TEST_F(MainWindowTest, DoubleClickOnTheEmptyAreaNeedsCellData)
+{
+    int made = 0;
+    Forms::ScreenRegistry::Instance().Register({"Frm_CellData", [&]() -> QWidget * {
+                                                    ++made;
+                                                    return new QWidget;
+                                                },
+                                                Forms::Placement::Child, "CellData"});
+    window->show();
+    Forms::ScriptedPrompter prompter;
+    window->ApplyRights({"Booking"});
+    QTest::mouseDClick(window->MdiArea()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(made, 0);
+    window->ApplyRights({"Cell Data"});
+    QTest::mouseDClick(window->MdiArea()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(MainWindowTest, LoadTakesSchemeFontsMachineAndTheDaysWallpaper)
+{
+    Globel::SaveUserSetting("Color", "Green");
+    Globel::SaveUserSetting("Font", "Arial");
+    Globel::SaveUserSetting("FontSize", "10");
+    QDir(folder.Path()).mkpath("WALLPAPER");  // found whatever its case
+    WriteJpeg(folder.FilePath("WALLPAPER/1.jpg"));
+    window->Load(QDate(2024, 5, 1));
+    EXPECT_TRUE(window->Wallpaper().isNull());  // "1.jpg" is not the first's picture
+    EXPECT_EQ(Globel::Settings.Colour, "Green");
+    EXPECT_EQ(Globel::Settings.FontName, "Arial");
+    EXPECT_EQ(Globel::Settings.FontSize, "10");
+    EXPECT_EQ(Globel::MachineType, "M60");
+
+    WriteJpeg(folder.FilePath("WALLPAPER/01.jpg"));
+    window->Load(QDate(2024, 5, 1));
+    EXPECT_FALSE(window->Wallpaper().isNull());
+}
+
+TEST_F(MainWindowTest, NoColourSettingReadsYellow)
+{
+    window->Load(QDate(2024, 5, 2));
+    EXPECT_EQ(Globel::Settings.Colour, "Yellow");
+}
+
+TEST_F(MainWindowTest, StatusPanelShowsMessagesWithTheirPicture)
+{
+    EXPECT_EQ(window->StatusText(), "Ready to  use");
+    Globel::ShowMessage("Please fill only   0123456789.");
+    EXPECT_EQ(window->StatusText(), "Please fill only   0123456789.");
+    EXPECT_EQ(window->StatusImageKey(), "NO");
+    Globel::ShowMessage(QString(), "Ready");
+    EXPECT_EQ(window->StatusText(), "Ready to use   ");
+    EXPECT_EQ(window->StatusImageKey(), "YES");
+    EXPECT_FALSE(Frm_Main::StatusImage("YES").isNull());
+    EXPECT_FALSE(Frm_Main::StatusImage("NO").isNull());
+}
+
+TEST_F(MainWindowTest, CaptionTimerScrolls)
+{
+    Globel::Settings.FirmName = "AB";
+    EXPECT_EQ(window->windowTitle(), "");
+    window->Timer1_Timer();
+    EXPECT_TRUE(window->windowTitle().startsWith(QString(80, ' ') + "AB  "));
+    window->Timer1_Timer();
+    EXPECT_TRUE(window->windowTitle().startsWith(QString(79, ' ') + "AB  "));
+}
+
+TEST_F(MainWindowTest, ExitEmptiesNetReportThenAsks)
+{
+    QDir(folder.Path()).mkpath("NetReport");
+    for (const char *name : {"a.pdf", "b.pdf"}) {
+        QFile f(folder.FilePath(QString("NetReport/") + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    window->show();
+    window->ApplyRights({"&Exit"});
+    Forms::ScriptedPrompter prompter;
+    prompter.Answer(Forms::Answer::Cancel);
+    window->MenuControl("Mnu_Exit")->trigger();
+    ASSERT_EQ(prompter.Boxes().size(), 1);
+    const auto box = prompter.Boxes()[0];
+    EXPECT_EQ(box.text, "Are you sure to Exit ");
+    EXPECT_EQ(box.title, "Exit from VudozIrez");
+    EXPECT_EQ(box.icon, Forms::Icon::Information);
+    EXPECT_EQ(box.buttons, Forms::Buttons::OkCancel);
+    EXPECT_TRUE(window->isVisible());  // Cancel: runs on
+    EXPECT_TRUE(QDir(folder.FilePath("NetReport")).entryList(QDir::Files).isEmpty());
+
+    prompter.Answer(Forms::Answer::Ok);
+    window->close();  // the close box asks the same
+    EXPECT_EQ(prompter.Boxes().size(), 2);
+    EXPECT_FALSE(window->isVisible());
+}
