@@ -53,7 +53,8 @@ QString DialectLikePattern(const QString &likePattern);
 
 // F3 on the window: when the focused control is named like a column of the
 // table and holds text, shows the pick list of selectSql (a select without a
-// Where clause) restricted to the matching rows, and returns true.
+// Where clause, optionally ending in Order By) restricted to the matching
+// rows, and returns true.
 bool ShowSearch(QWidget *window, const QString &table, const QString &selectSql,
                 const QString &caption = QString(), int defaultCol = 2);
 

@@ -39,9 +39,12 @@ const char *const MsgNoEntry = "No entry found";
 ProgramEnd &FailureEnd()
 {
     static ProgramEnd end = [] {
-        // The save has been rolled back and the user told; the run ends here
-        // as it would after any fatal fault.
-        std::exit(1);
+        // The save has been rolled back and the user told; the run ends: every
+        // event loop stops, and the caller sees the failed status meanwhile.
+        if (QCoreApplication::instance())
+            QCoreApplication::exit(1);
+        else
+            std::exit(1);
     };
     return end;
 }

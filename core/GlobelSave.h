@@ -70,8 +70,9 @@ extern FieldValues ExtraFieldValues;
 void ClearExtraFieldValues();
 
 // The step that ends the program after a failed generic save. The default
-// quits the process at once (the transaction has been rolled back); tests
-// put a double in its place. Returns the step that was installed before.
+// stops the program's event loops with exit code 1 (the transaction has
+// been rolled back); tests put a double in its place. Returns the step that
+// was installed before.
 using ProgramEnd = std::function<void()>;
 ProgramEnd SetSaveFailureEnd(ProgramEnd end);
 

@@ -51,7 +51,7 @@ protected:
             return true;
         };
         preview->onF3 = [this](QWidget *) {
-            if (Globel::ShowSearch(form.get(), "Fixture", "Select DoctorID, DoctorCode, Doctor From Fixture")
+            if (Globel::ShowSearch(form.get(), "Fixture", "Select DoctorID, DoctorCode, Doctor From Fixture Order By DoctorCode")
                 && !Globel::BrowseResult[0].isEmpty())
                 Load(Globel::BrowseResult[0]);
             return true;

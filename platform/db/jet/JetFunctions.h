@@ -9,8 +9,8 @@
 // Nz, IIf, &); Round and CInt/CLng round a half to the even neighbour; Int
 // rounds down (Int(-2.5) is -3); yes/no results are 1 and 0 as stored.
 // Besides them:
-//   jet_like(x, pattern)  x Like pattern: case-insensitive, "*" any run, "?"
-//                         one character, "#" one digit, "[abc]", "[a-z]",
+//   jet_like(x, pattern)  x Like pattern: case-insensitive, "*" or "%" any
+//                         run, "?" or "_" one character, "#" one digit, "[abc]", "[a-z]",
 //                         "[!abc]"; Null on either side gives Null
 //   jet_concat(a, b, ...) a & b: Null counts as empty (all Null gives Null),
 //                         numbers as their text ("0.3", "150")

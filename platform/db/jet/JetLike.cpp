@@ -9,11 +9,13 @@ std::optional<LikePattern> LikePattern::Compile(const QString &pattern, QString 
     for (int i = 0; i < n; ++i) {
         const QChar c = pattern[i];
         Item item{Item::Literal, {}, false, {}};
-        if (c == u'*') {
+        // "%" and "_" are the same wildcards as "*" and "?": the program's
+        // own search patterns are written with "%".
+        if (c == u'*' || c == u'%') {
             if (!out.m_items.empty() && out.m_items.back().kind == Item::AnyRun)
                 continue;
             item.kind = Item::AnyRun;
-        } else if (c == u'?') {
+        } else if (c == u'?' || c == u'_') {
             item.kind = Item::One;
         } else if (c == u'#') {
             item.kind = Item::Digit;

@@ -1,8 +1,10 @@
 #pragma once
 // The dialect's Like patterns, compiled once and matched without regard to
-// case: "*" any run of characters, "?" one character, "#" one digit,
+// case: "*" (or "%") any run of characters, "?" (or "_") one character,
+// "#" one digit,
 // "[abc]" one of the characters, "[a-z]" one in the range, "[!abc]" one not
-// among them; "[*]", "[?]", "[#]" and "[[]" stand for the character itself.
+// among them; "[*]", "[%]", "[?]", "[_]", "[#]" and "[[]" stand for the
+// character itself.
 #include <QString>
 
 #include <optional>

@@ -213,8 +213,12 @@ TEST_F(JetFunctions, LikePatterns)
         {"jet_like('B0A7', 'B##7')", "i:0"}, {"jet_like('cat', 'c?t')", "i:1"}, {"jet_like('ct', 'c?t')", "i:0"},
         {"jet_like('bat', '[bc]at')", "i:1"}, {"jet_like('Cat', '[bc]at')", "i:1"}, {"jet_like('rat', '[bc]at')", "i:0"},
         {"jet_like('rat', '[!bc]at')", "i:1"}, {"jet_like('M', '[a-m]')", "i:1"}, {"jet_like('n', '[A-M]')", "i:0"},
-        {"jet_like('a*b', 'a[*]b')", "i:1"}, {"jet_like('axb', 'a[*]b')", "i:0"}, {"jet_like('50%', '50%')", "i:1"},
-        {"jet_like('5_', '5_')", "i:1"}, {"jet_like('5x', '5_')", "i:0"}, // % and _ are plain characters
+        {"jet_like('a*b', 'a[*]b')", "i:1"}, {"jet_like('axb', 'a[*]b')", "i:0"},
+        // "%" and "_" are wildcards too: the search patterns of the screens use them
+        {"jet_like('Haemoglobin', '%GLOB%')", "i:1"}, {"jet_like('Haemoglobin', 'ha%gl%')", "i:1"},
+        {"jet_like('Haemoglobin', 'gl%')", "i:0"}, {"jet_like('5x', '5_')", "i:1"}, {"jet_like('5', '5_')", "i:0"},
+        {"jet_like('5_', '5[_]')", "i:1"}, {"jet_like('5x', '5[_]')", "i:0"}, {"jet_like('50%', '50[%]')", "i:1"},
+        {"jet_like('500', '50[%]')", "i:0"},
         {"jet_like('', '*')", "i:1"}, {"jet_like('', '')", "i:1"}, {"jet_like('a', '')", "i:0"},
         {"jet_like('abcabd', '*ab?')", "i:1"}, {"jet_like('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab', '*a*a*a*a*a*a*c')", "i:0"},
         {"jet_like(NULL, '*')", "NULL"}, {"jet_like('a', NULL)", "NULL"}, {"jet_like(150, '1#0')", "i:1"},
