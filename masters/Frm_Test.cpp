@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "analyser/Frm_InputLsr.h"
 #include "core/GlobelBrowse.h"
 #include "core/GlobelGrid.h"
 #include "core/GlobelKeys.h"
@@ -26,10 +27,6 @@
 #include "platform/rtf/RichTextBox.h"
 #include "ui_Frm_Test.h"
 
-#if __has_include("analyser/Frm_InputLsr.h")
-#include "analyser/Frm_InputLsr.h"
-#define TARVO_HAS_INPUTLSR 1
-#endif
 
 using namespace TestMaster;
 
@@ -327,8 +324,13 @@ void Frm_Test::ShowState()
             continue;
         }
         if (auto *combo = qobject_cast<QComboBox *>(control)) {
-            if (combo->currentText() != text)
+            // The list's entry when there is one, so that the arrow keys go
+            // on from it; a typed text beside the list otherwise.
+            const int item = combo->findText(text, Qt::MatchFixedString);
+            if (item != combo->currentIndex() || combo->currentText() != text) {
+                combo->setCurrentIndex(item);
                 combo->setCurrentText(text);
+            }
             continue;
         }
         if (Forms::ControlText(control) != text)
@@ -541,26 +543,24 @@ void Frm_Test::LoadPicked(const QString &code)
 
 void Frm_Test::EditText(QWidget *box)
 {
-#ifdef TARVO_HAS_INPUTLSR
+    QString rich;
     if (box == ui->Txt_GrdTest) {
-        QString rich;
+        // A non-empty rich text handed back becomes the cell's text as if
+        // typed and entered; it is not cut to the typing limit.
         if (Frm_InputLsr::Edit(this, ui->Txt_GrdTest->text(), &rich) && !rich.isEmpty()) {
             ui->Txt_GrdTest->setText(rich);
             Globel::GridEditKeyDown(ui->Grd_Test, ui->Txt_GrdTest, Qt::Key_Return,
                                     QString::fromLatin1(EditableColumns));
         }
-        Globel::ShowGridEditor(ui->Txt_GrdTest, ui->Grd_Test);
+        ui->Txt_GrdTest->setFocus();
     } else if (box == ui->ResultPass) {
-        QString rich;
-        const QString text = m_shownResultPass.isEmpty() ? ui->ResultPass->Text() : ui->ResultPass->TextRTF();
-        if (Frm_InputLsr::Edit(this, text, &rich) && !rich.isEmpty()) {
+        const QString note = ui->ResultPass->Text().isEmpty() ? QString() : ui->ResultPass->TextRTF();
+        if (Frm_InputLsr::Edit(this, note, &rich) && !rich.isEmpty()) {
             ui->ResultPass->SetTextRTF(rich);
             ui->ResultPass->document()->setModified(true);
         }
+        ui->ResultPass->setFocus();
     }
-#else
-    Q_UNUSED(box);
-#endif
 }
 
 bool Frm_Test::eventFilter(QObject *watched, QEvent *event)
