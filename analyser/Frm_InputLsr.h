@@ -40,8 +40,8 @@ public:
     ~Frm_InputLsr() override;
 
     // Opens the editor modally on the rich text (or plain text). True after
-    // "&Ok"; *rich and *plain then hold what it handed back. After a cancel
-    // they are left as they were.
+    // "&Ok"; *rich and *plain then hold what it handed back (*rich "" when
+    // nothing was entered). After a cancel they are left as they were.
     static bool Edit(QWidget *parent, const QString &text, QString *rich = nullptr,
                      QString *plain = nullptr);
 

@@ -423,7 +423,7 @@ bool Logic::Save()
     // The lines are checked before anything is written: a grid must hold a
     // line besides its blank entry row.
     if (Rows.size() < 2) {
-        Box().Plain(QString::fromLatin1(Text::TooFewRows));
+        Box().Inform(QString::fromLatin1(Text::TooFewRows));
         return false;
     }
     const int shownId = int(Values::Val(Fields.TestID));
@@ -588,7 +588,7 @@ void Logic::ShowCaptionFrame()
 {
     CaptionFrameShown = true;
     m_captionsChanged = true;
-    m_focus = QStringLiteral("Caption1");
+    m_focus = QStringLiteral("Txt_Caption1");
 }
 
 bool Logic::ConfirmCaptions()
@@ -599,12 +599,12 @@ bool Logic::ConfirmCaptions()
     m_captionsChanged = true;
     if (check.emptyBox >= 0) {
         Box().Inform(QString::fromLatin1(Text::FillCaption));
-        m_focus = QStringLiteral("Caption%1").arg(check.emptyBox + 1);
+        m_focus = QStringLiteral("Txt_Caption%1").arg(check.emptyBox + 1);
         return false;
     }
     if (check.badUnit >= 0) {
         Box().Inform(QString::fromLatin1(Text::SelectAgeType));
-        m_focus = QStringLiteral("Unit%1").arg(check.badUnit + 1);
+        m_focus = QStringLiteral("Cmb_Unit%1").arg(check.badUnit + 1);
         return false;
     }
     m_captionsLoaded = true;

@@ -436,13 +436,13 @@ TEST_F(TestMasterLogicTest, AgeCaptionsAreSavedOnlyWhenConfirmed)
     logic.UseAgeCaptions = true;
     TypeNewTest();
     logic.ShowCaptionFrame();
-    EXPECT_EQ(logic.TakeFocus(), "Caption1");
+    EXPECT_EQ(logic.TakeFocus(), "Txt_Caption1");
     for (int i = 0; i < ShownAgeCaptionRows; ++i)
         logic.Captions[i] = {QString("0%1-0%2").arg(i).arg(i + 1), "day"};
     logic.Captions[2].box = EmptyCaptionMask;
     EXPECT_FALSE(logic.ConfirmCaptions());
     EXPECT_EQ(prompter.BoxTexts(), QStringList{"Please Fill Valid Caption"});
-    EXPECT_EQ(logic.TakeFocus(), "Caption3");
+    EXPECT_EQ(logic.TakeFocus(), "Txt_Caption3");
     logic.Captions[2].box = "02-03";
     ASSERT_TRUE(logic.ConfirmCaptions());
     EXPECT_FALSE(logic.CaptionFrameShown);
