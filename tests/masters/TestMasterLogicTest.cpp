@@ -164,10 +164,10 @@ TEST_F(TestMasterLogicTest, NewTestIsStoredReloadedEditedAndDeleted)
     EXPECT_EQ(logic.Fields.TestInitial, "LIPID");  // filled from the code on load
 
     // Editing replaces the lines and advances the series once more.
-    logic.Rows = {MakeLine("HDL Cholesterol"), BlankLine()};
+    logic.Rows = {MakeLine("HDL Cholesterol (Friedewald's)"), BlankLine()};
     ASSERT_TRUE(logic.Save());
     EXPECT_EQ(Count("Select Count(*) From Test Where TestID = 5"), 1);
-    EXPECT_EQ(Globel::GetValue("Select Item From TestItem Where TestID = 5"), "HDL Cholesterol");
+    EXPECT_EQ(Globel::GetValue("Select Item From TestItem Where TestID = 5"), "HDL Cholesterol (Friedewald`s)");
     EXPECT_EQ(Count("Select Count(*) From TestItem Where TestID = 5"), 1);
     EXPECT_EQ(Series(), "7");
 
