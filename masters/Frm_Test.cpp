@@ -580,6 +580,17 @@ bool Frm_Test::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Frm_Test::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    // A child window is centred in the main window's client area.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        Globel::CenterForm(sub);
+}
+
 // ------------------------------------------------------------ the screens
 
 namespace Masters {

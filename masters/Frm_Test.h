@@ -19,6 +19,7 @@ class QComboBox;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 class RichTextBox;
 
 namespace Ui {
@@ -64,6 +65,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Runs one handler: the controls into the state, the action, the state
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<Ui::Frm_Test> ui;
     TestMaster::Logic m_logic;
     QString m_shownResultPass;
+    bool m_centred = false;
 };
 
 namespace Masters {
