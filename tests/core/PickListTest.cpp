@@ -250,7 +250,13 @@ TEST_F(PickListTest, SearchConditionChecksTheColumnAndBindsThePattern)
         {"*b T", {"Lab Two"}},
         {"[", {}},
         {"'", {}},
+        // Characters the database's Like reads as wildcards match themselves.
+        {"b_T", {}},
+        {"b_O", {"Lab_One"}},
+        {"a%e", {}},
+        {"?", {}},
     };
+    InsertRow(6, "U6", "Lab_One", 60, QVariant());
     for (const Case &c : cases) {
         const auto condition = Globel::MakeSearchCondition("Fixture", "doctor", c.text);
         ASSERT_TRUE(condition) << c.text;
