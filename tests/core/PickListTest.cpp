@@ -109,8 +109,11 @@ TEST_F(PickListTest, TypeAheadFindAndMarks)
         EXPECT_EQ(b->Txt_Entry()->text(), "R");
 
         // Find: the search box's text anywhere in the column.
-        b->Txt_Entry()->setText("SH");
-        b->Cmd_Find_Click();
+        b->Txt_Entry()->clear();
+        b->Txt_Entry()->setFocus();
+        QTest::keyClicks(b->Txt_Entry(), "sh");
+        EXPECT_EQ(b->Txt_Entry()->text(), "SH");  // typed in capitals
+        QTest::keyClick(b->Txt_Entry(), Qt::Key_Return);
         EXPECT_EQ(Cell(b, 3, 1), "Ramesh");  // the three matches lifted in grid order
         EXPECT_EQ(Cell(b, 4, 1), "Lab Two");
         EXPECT_TRUE(grid->CellBold(1, 1));
