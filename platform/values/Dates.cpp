@@ -94,6 +94,24 @@ QDateTime Make(const QDate &date, const QTime &time)
     return QDateTime(date, time, Qt::UTC);
 }
 
+// A date read up to text[i]: at midnight when the text ends there, else with
+// the time that follows one of the separators (ReadTime's allowAmPm and
+// hourDigits).
+std::optional<QDateTime> WithTime(const QDate &date, const QString &text, int i, QLatin1String separators,
+                                  bool allowAmPm, int hourDigits)
+{
+    if (!InRange(date))
+        return std::nullopt;
+    if (i == text.size())
+        return Make(date, QTime(0, 0));
+    if (!separators.contains(text[i]))
+        return std::nullopt;
+    const auto time = ReadTime(text, i + 1, allowAmPm, hourDigits);
+    if (!time)
+        return std::nullopt;
+    return Make(date, *time);
+}
+
 // True when the text begins as a stored ISO date does: "YYYY-".
 bool StartsIsoDate(const QString &text)
 {
@@ -109,17 +127,7 @@ std::optional<QDateTime> ReadIsoDate(const QString &text, int hourDigits)
     if (!ReadNumber(text, &i, 4, 4, &y) || !ReadChar(text, &i, u'-') || !ReadNumber(text, &i, 2, 2, &m)
         || !ReadChar(text, &i, u'-') || !ReadNumber(text, &i, 2, 2, &d))
         return std::nullopt;
-    const QDate date(y, m, d);
-    if (!InRange(date))
-        return std::nullopt;
-    if (i == text.size())
-        return Make(date, QTime(0, 0));
-    if (text[i] != u' ' && text[i] != u'T')
-        return std::nullopt;
-    const auto time = ReadTime(text, i + 1, false, hourDigits);
-    if (!time)
-        return std::nullopt;
-    return Make(date, *time);
+    return WithTime(QDate(y, m, d), text, i, QLatin1String(" T"), false, hourDigits);
 }
 
 std::optional<QDateTime> ParseDateText(const QString &raw)
@@ -136,17 +144,7 @@ std::optional<QDateTime> ParseDateText(const QString &raw)
     if (ReadNumber(text, &i, 1, 2, &a) && ReadChar(text, &i, u'/')) {
         if (!ReadNumber(text, &i, 1, 2, &b) || !ReadChar(text, &i, u'/') || !ReadNumber(text, &i, 4, 4, &c))
             return std::nullopt;
-        const QDate date(c, a, b);
-        if (!InRange(date))
-            return std::nullopt;
-        if (i == text.size())
-            return Make(date, QTime(0, 0));
-        if (text[i] != u' ')
-            return std::nullopt;
-        const auto time = ReadTime(text, i + 1, true);
-        if (!time)
-            return std::nullopt;
-        return Make(date, *time);
+        return WithTime(QDate(c, a, b), text, i, QLatin1String(" "), true, 1);
     }
     // A time alone.
     if (const auto time = ReadTime(text, 0, true))
