@@ -1,5 +1,7 @@
 #include "core/Frm_Main.h"
 
+#include "core/Frm_Calendar.h"
+
 #include "core/GlobelMain.h"
 #include "core/GlobelMessages.h"
 #include "core/GlobelStartup.h"
@@ -260,11 +262,12 @@ QString Frm_Main::StatusText() const
 
 void Frm_Main::PanelDate_Click()
 {
-    auto &registry = Forms::ScreenRegistry::Instance();
-    if (registry.IsRegistered(QStringLiteral("Frm_Calendar")))
-        registry.Show(QStringLiteral("Frm_Calendar"));
-    else
-        Globel::ShowMessage(QStringLiteral("Calendar: ") + QLatin1String(MainMenu::NotAvailableText));
+    // The calendar sets the computer's date when it closes; the date panel
+    // then shows the new day at once.
+    Globel::ShowCalendar(m_area, [this] {
+        if (m_date)
+            m_date->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    });
 }
 
 // ------------------------------------------------------------------- load

@@ -1,27 +1,22 @@
 #include "core/GlobelTheme.h"
 
 #include "core/GlobelStartup.h"
+#include "platform/forms/ControlKind.h"
 #include "platform/forms/Controls.h"
 
-#include <QAbstractItemView>
-#include <QCheckBox>
+#include <QFrame>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QTableWidget>
-#include <QTextEdit>
-#include <QTreeView>
+#include <QTableView>
 
 #include <cmath>
 
@@ -83,40 +78,16 @@ QString CaptionFontFamily()
 
 namespace {
 
-enum class Kind {
-    TextBox, MultiLine, Masked, Label, Picture, CheckBox, ListBox,
-    FlexGrid, HFlexGrid, TreeOrListView, Line, Other
-};
+using Forms::ControlKind;
 
-Kind KindOf(QWidget *w)
+// The kind of a control as the theme paints it: a line edit that carries an
+// input mask is painted as a masked box.
+ControlKind PaintedKind(QWidget *w)
 {
-    if (w->inherits("MaskedBox"))
-        return Kind::Masked;
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->inputMask().isEmpty() ? Kind::TextBox : Kind::Masked;
-    if (qobject_cast<QPlainTextEdit *>(w))
-        return Kind::MultiLine;
-    if (auto *label = qobject_cast<QLabel *>(w)) {
-        if (!label->pixmap().isNull() || w->objectName().startsWith(QLatin1String("Pic_"), Qt::CaseInsensitive))
-            return Kind::Picture;
-        return Kind::Label;
-    }
-    if (qobject_cast<QCheckBox *>(w))
-        return Kind::CheckBox;
-    if (qobject_cast<QListWidget *>(w))
-        return Kind::ListBox;
-    if (w->inherits("FlexGrid") || qobject_cast<QTableWidget *>(w))
-        return Kind::FlexGrid;
-    if (qobject_cast<QTableView *>(w))
-        return Kind::HFlexGrid;
-    if (qobject_cast<QTreeView *>(w) || qobject_cast<QListView *>(w))
-        return Kind::TreeOrListView;
-    if (w->metaObject() == &QFrame::staticMetaObject) {
-        const auto shape = static_cast<QFrame *>(w)->frameShape();
-        if (shape == QFrame::HLine || shape == QFrame::VLine || shape == QFrame::Box)
-            return Kind::Line;
-    }
-    return Kind::Other;
+    const ControlKind kind = Forms::KindOf(w);
+    if (kind == ControlKind::Text && !static_cast<QLineEdit *>(w)->inputMask().isEmpty())
+        return ControlKind::Masked;
+    return kind;
 }
 
 // Inside a frame or picture box rather than directly on the window. Plain
@@ -124,11 +95,9 @@ Kind KindOf(QWidget *w)
 bool InsideFrame(QWidget *w, QWidget *window)
 {
     for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
-        if (qobject_cast<QGroupBox *>(p) || p->metaObject() == &QFrame::staticMetaObject)
+        if (qobject_cast<QGroupBox *>(p) || p->metaObject() == &QFrame::staticMetaObject
+            || Forms::KindOf(p) == ControlKind::Picture)
             return true;
-        if (auto *label = qobject_cast<QLabel *>(p))
-            if (!label->pixmap().isNull() || p->objectName().startsWith(QLatin1String("Pic_"), Qt::CaseInsensitive))
-                return true;
     }
     return false;
 }
@@ -264,23 +233,23 @@ void ApplyTheme(QWidget *window, const QString &caption)
     const QString back = Css(Theme.Back), text = Css(Theme.Text), line = Css(Theme.Line);
     const QString header = Css(Theme.Header), fixed = Css(Theme.FixedText), sel = Css(Theme.Selection);
     for (QWidget *w : Forms::Controls(window)) {
-        switch (KindOf(w)) {
-        case Kind::TextBox:
-        case Kind::Masked:
+        switch (PaintedKind(w)) {
+        case ControlKind::Text:
+        case ControlKind::Masked:
             if (InsideFrame(w, window))
                 break;
             w->setStyleSheet(Sheet(TypeOf(w), QStringLiteral("background-color: %1; color: %2; border: none; "
                                                              "border-bottom: 1px solid %3;")
                                                   .arg(back, text, line)));
             break;
-        case Kind::MultiLine:
+        case ControlKind::Memo:
             if (InsideFrame(w, window))
                 break;
             w->setStyleSheet(Sheet(TypeOf(w), QStringLiteral("background-color: %1; color: black; "
                                                              "border: 1px solid %2;")
                                                   .arg(line, header)));
             break;
-        case Kind::Label:
+        case ControlKind::Label:
             if (w->isHidden())
                 break;  // invisible labels are left as designed
             if (w->autoFillBackground()) {
@@ -294,21 +263,21 @@ void ApplyTheme(QWidget *window, const QString &caption)
                 w->setStyleSheet(Sheet(TypeOf(w), QStringLiteral("color: %1;").arg(text)));
             }
             break;
-        case Kind::CheckBox:
-        case Kind::ListBox:
+        case ControlKind::Check:
+        case ControlKind::List:
             w->setStyleSheet(Sheet(TypeOf(w), QStringLiteral("background-color: %1; color: %2;").arg(back, text)));
             break;
-        case Kind::Picture:
+        case ControlKind::Picture:
             w->setStyleSheet(Sheet(TypeOf(w), QStringLiteral("background-color: %1;").arg(header)));
             w->setAutoFillBackground(true);
             break;
-        case Kind::TreeOrListView:
+        case ControlKind::TreeView:
             if (InsideFrame(w, window))
                 break;
             w->setStyleSheet(Sheet(TypeOf(w), QStringLiteral("border: 1px solid %1;").arg(line)));
             break;
-        case Kind::FlexGrid:
-        case Kind::HFlexGrid: {
+        case ControlKind::Grid:
+        case ControlKind::Table: {
             if (InsideFrame(w, window))
                 break;
             auto *grid = static_cast<QTableView *>(w);
@@ -321,10 +290,10 @@ void ApplyTheme(QWidget *window, const QString &caption)
                     .arg(line, back, text, sel, header, fixed));
             break;
         }
-        case Kind::Line:
+        case ControlKind::Line:
             SetLineColour(w, ToColor(Theme.Line));
             break;
-        case Kind::Other:
+        default:
             break;
         }
     }
@@ -391,37 +360,37 @@ void ApplyColorScheme(QWidget *window, QString &scheme)
     const QString otherText = yellow ? QStringLiteral("#0000ff") : QStringLiteral("black");
 
     for (QWidget *w : Forms::Controls(window)) {
-        const Kind kind = KindOf(w);
+        const ControlKind kind = PaintedKind(w);
         if (rose) {
-            if (kind == Kind::Picture)
+            if (kind == ControlKind::Picture)
                 Background(w, windowColour);
             else
                 Background(w, ToColor(2));
             continue;
         }
         switch (kind) {
-        case Kind::TextBox:
-        case Kind::MultiLine:
+        case ControlKind::Text:
+        case ControlKind::Memo:
             Background(w, Qt::white);
             if (!dark)
                 SetFontSize(w, 10);
             continue;
-        case Kind::Masked:
+        case ControlKind::Masked:
             Background(w, Qt::white);
             if (green)
                 SetFontSize(w, 10);
             continue;
-        case Kind::FlexGrid:
+        case ControlKind::Grid:
             w->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }").arg(headerBlue.name()));
             if (yellow || normal)
                 SetFontSize(w, 10);
             continue;
-        case Kind::Picture:
+        case ControlKind::Picture:
             Background(w, windowColour, yellow ? QStringLiteral("#0000ff") : QString());
             if (auto *frame = qobject_cast<QFrame *>(w))
                 frame->setFrameShape(QFrame::NoFrame);
             continue;
-        case Kind::Label:
+        case ControlKind::Label:
             if ((yellow || normal) && w->objectName().compare(QLatin1String("LBLSHADE"), Qt::CaseInsensitive) == 0)
                 continue;
             break;

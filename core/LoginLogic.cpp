@@ -3,11 +3,8 @@
 #include "core/schema/PasswordHash.h"
 #include "platform/db/Connection.h"
 #include "core/schema/Schema.h"
-#include "platform/system/Paths.h"
+#include "platform/system/InstallSettings.h"
 #include "platform/values/Values.h"
-
-#include <QFileInfo>
-#include <QSettings>
 
 namespace LoginLogic {
 
@@ -46,13 +43,9 @@ QStringList GrantedModules(Db::Connection &connection, const QString &userCode, 
 
 QString DefaultFirmName()
 {
-    const QString ini = Paths::Resolve(QStringLiteral("TarvoLab.ini"));
-    if (QFileInfo(ini).isFile()) {
-        QSettings settings(ini, QSettings::IniFormat);
-        const QString firm = settings.value(QStringLiteral("FirmName")).toString().trimmed();
-        if (!firm.isEmpty())
-            return firm;
-    }
+    const QString firm = InstallSettings::Value(QStringLiteral("FirmName")).trimmed();
+    if (!firm.isEmpty())
+        return firm;
     return QLatin1String(Schema::SeedFirmName);
 }
 

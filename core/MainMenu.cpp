@@ -20,7 +20,7 @@ QVector<Entry> &Table()
         {"doctor", "Doctor Profile", "Mnu_Master", F, "Frm_Doctor", false, false},
         {"ReviseDoctor", "Revise Doctor", "Mnu_Master", A, "", false, false},
         {"Bla2", "-", "Mnu_Master", S, "", false, true},
-        {"Test", "Test Profile", "Mnu_Master", F, "Frm_Test", false, false},
+        {"Test", "Test Profile", "Mnu_Master", F, "Frm_Test", false, true},
         {"Profile", "Profile", "Mnu_Master", F, "Frm_TestProfile", true, false},
         {"Revisetest", "Revise Test", "Mnu_Master", A, "", false, false},
         {"SpecialNotes", "Special Notes", "Mnu_Master", F, "Frm_SPLNote", true, false},

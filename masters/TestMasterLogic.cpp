@@ -46,6 +46,15 @@ bool NumberValue(const QString &text, QVariant *value)
     return true;
 }
 
+// Texts are stored as the program's other entry screens store them: a
+// typed "'" becomes "`".
+QString Stored(const QString &text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\''), QLatin1Char('`'));
+    return stored;
+}
+
 const char *const kCaptionColumns[AgeCaptionRows] = {
     "NormalDefault", "NormalQuater", "Normal1", "Normal6", "Normal12", "Normalmale", "NormalFemale"};
 
@@ -423,7 +432,7 @@ bool Logic::Save()
     // The lines are checked before anything is written: a grid must hold a
     // line besides its blank entry row.
     if (Rows.size() < 2) {
-        Box().Plain(QString::fromLatin1(Text::TooFewRows));
+        Box().Inform(QString::fromLatin1(Text::TooFewRows));
         return false;
     }
     const int shownId = int(Values::Val(Fields.TestID));
@@ -481,17 +490,17 @@ bool Logic::WriteTest(int shownId)
                        "Insert Into Test (DeptID, TestID, TestCode, TestName, TestInitial, Rate, "
                        "ResultPass, ResultFail, ReportDays, TestType, GroupID, PrintRefValue, PrintSeprate) "
                        "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                   {Fields.DeptID, testId, code, Fields.TestName, Fields.TestInitial, rate,
-                    Fields.ResultPass, Fields.ResultFail, days, group, Fields.PrintRefValue,
-                    Fields.PrintSeprate});
+                   {Stored(Fields.DeptID), testId, Stored(code), Stored(Fields.TestName),
+                    Stored(Fields.TestInitial), rate, Fields.ResultPass, Stored(Fields.ResultFail), days,
+                    group, Stored(Fields.PrintRefValue), Stored(Fields.PrintSeprate)});
         QString insertLine = QStringLiteral("Insert Into TestItem (TestID, TestCode");
         for (const QString &column : LineColumns())
             insertLine += QStringLiteral(", ") + column;
         insertLine += QStringLiteral(") Values (?, ?") + QStringLiteral(", ?").repeated(GridCols) + ')';
         for (int r = 0; r + 1 < Rows.size(); ++r) {
-            QVariantList params = {testId, code, r + 1};
+            QVariantList params = {testId, Stored(code), r + 1};
             for (int c = 1; c < GridCols; ++c)
-                params << Rows[r].value(c);
+                params << Stored(Rows[r].value(c));
             db.Execute(insertLine, params);
         }
         if (UseAgeCaptions && CaptionsConfirmed) {
@@ -588,7 +597,7 @@ void Logic::ShowCaptionFrame()
 {
     CaptionFrameShown = true;
     m_captionsChanged = true;
-    m_focus = QStringLiteral("Caption1");
+    m_focus = QStringLiteral("Txt_Caption1");
 }
 
 bool Logic::ConfirmCaptions()
@@ -599,12 +608,12 @@ bool Logic::ConfirmCaptions()
     m_captionsChanged = true;
     if (check.emptyBox >= 0) {
         Box().Inform(QString::fromLatin1(Text::FillCaption));
-        m_focus = QStringLiteral("Caption%1").arg(check.emptyBox + 1);
+        m_focus = QStringLiteral("Txt_Caption%1").arg(check.emptyBox + 1);
         return false;
     }
     if (check.badUnit >= 0) {
         Box().Inform(QString::fromLatin1(Text::SelectAgeType));
-        m_focus = QStringLiteral("Unit%1").arg(check.badUnit + 1);
+        m_focus = QStringLiteral("Cmb_Unit%1").arg(check.badUnit + 1);
         return false;
     }
     m_captionsLoaded = true;

@@ -185,7 +185,7 @@ public:
 
     // The frame "Set Caption".
     void ShowCaptionFrame();
-    // "&Ok"; the focus request names "Caption<n>" or "Unit<n>" (n = 1..5)
+    // "&Ok"; the focus request names "Txt_Caption<n>" or "Cmb_Unit<n>" (n = 1..5)
     // on a refusal.
     bool ConfirmCaptions();
     void CancelCaptions();

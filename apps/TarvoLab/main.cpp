@@ -2,6 +2,7 @@
 // The program folder is the executable's folder, or the one named by
 // TARVO_PROGRAM_FOLDER.
 #include "core/GlobelMain.h"
+#include "masters/Frm_Test.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("TarvoLab"));
     // The main window asks before it closes and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
+    Masters::RegisterScreens();
     if (!Globel::Main())
         return 0;
     return app.exec();

@@ -1,8 +1,6 @@
 #include "platform/db/Types.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QTime>
+#include "platform/values/Dates.h"
 
 namespace Db {
 
@@ -53,96 +51,32 @@ ColumnType TypeOfDeclaration(const QString &declaration)
     return {TypeDouble, 8};
 }
 
-namespace {
-
-bool digits(const QChar *s, int n, int *out)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        const ushort c = s[i].unicode();
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    *out = v;
-    return true;
-}
-
-bool parseTime(const QChar *s, int n, QTime *out)
-{
-    // HH:MM or HH:MM:SS, optionally followed by a fraction of a second.
-    int h = 0, m = 0, sec = 0, ms = 0;
-    if (n < 5 || s[2] != ':' || !digits(s, 2, &h) || !digits(s + 3, 2, &m))
-        return false;
-    if (n > 5) {
-        if (n < 8 || s[5] != ':' || !digits(s + 6, 2, &sec))
-            return false;
-        if (n > 8) {
-            if (s[8] != '.' || n == 9)
-                return false;
-            int frac = 0;
-            const int len = qMin(n - 9, 3);
-            if (!digits(s + 9, len, &frac))
-                return false;
-            for (int i = len; i < 3; ++i)
-                frac *= 10;
-            int rest = 0;
-            if (n - 9 > 3 && !digits(s + 12, n - 12, &rest))
-                return false;
-            ms = frac;
-        }
-    }
-    const QTime t(h, m, sec, ms);
-    if (!t.isValid())
-        return false;
-    *out = t;
-    return true;
-}
-
-} // namespace
-
 QVariant DateFromStored(const QString &text)
 {
-    const QChar *s = text.constData();
-    const int n = text.size();
-    if (n >= 10 && s[4] == '-' && s[7] == '-') {
-        int y = 0, mo = 0, d = 0;
-        if (!digits(s, 4, &y) || !digits(s + 5, 2, &mo) || !digits(s + 8, 2, &d))
-            return {};
-        const QDate date(y, mo, d);
-        if (!date.isValid())
-            return {};
-        if (n == 10)
-            return date;
-        if (s[10] != ' ' && s[10] != 'T')
-            return {};
-        QTime t;
-        if (!parseTime(s + 11, n - 11, &t))
-            return {};
-        if (t == QTime(0, 0))
-            return date;
-        return QDateTime(date, t);
-    }
-    QTime t;
-    if (parseTime(s, n, &t))
-        return QDateTime(QDate(1899, 12, 30), t);
-    return {};
+    const auto when = Values::FromStoredText(text);
+    if (!when)
+        return {};
+    // A time alone ("HH:MM...") stays a date-time on the origin, even at
+    // midnight; a date at midnight is a date.
+    const bool timeAlone = text.at(2) == u':';
+    if (!timeAlone && when->time() == QTime(0, 0))
+        return when->date();
+    return *when;
 }
 
 QString DateToStored(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return Values::StoredText(value.toDate());
     case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return Values::StoredText(value.toTime());
     case QMetaType::QDateTime: {
+        // Anything on the origin is a time alone, midnight included.
         const QDateTime dt = value.toDateTime();
-        if (dt.date() == QDate(1899, 12, 30))
-            return dt.time().toString(QStringLiteral("HH:mm:ss"));
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (dt.isValid() && dt.date() == Values::DateOrigin())
+            return Values::StoredText(dt.time());
+        return Values::StoredText(dt);
     }
     default:
         return value.toString();

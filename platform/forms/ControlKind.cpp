@@ -6,10 +6,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextEdit>
+#include <QTreeView>
 
 #include "platform/forms/MaskedBox.h"
 
@@ -37,6 +41,14 @@ ControlKind KindOf(const QWidget *control)
         return ControlKind::Option;
     if (qobject_cast<const QAbstractButton *>(control))
         return ControlKind::Button;
+    if (qobject_cast<const QTableWidget *>(control))
+        return ControlKind::Grid;
+    if (qobject_cast<const QTableView *>(control))
+        return ControlKind::Table;
+    if (qobject_cast<const QListWidget *>(control))
+        return ControlKind::List;
+    if (qobject_cast<const QTreeView *>(control) || qobject_cast<const QListView *>(control))
+        return ControlKind::TreeView;
     if (qobject_cast<const QAbstractItemView *>(control))
         return ControlKind::List;
     if (const auto *label = qobject_cast<const QLabel *>(control)) {
@@ -44,6 +56,11 @@ ControlKind KindOf(const QWidget *control)
             || label->objectName().startsWith(QLatin1String("Pic_"), Qt::CaseInsensitive))
             return ControlKind::Picture;
         return ControlKind::Label;
+    }
+    if (control->metaObject() == &QFrame::staticMetaObject) {
+        const auto shape = static_cast<const QFrame *>(control)->frameShape();
+        if (shape == QFrame::HLine || shape == QFrame::VLine || shape == QFrame::Box)
+            return ControlKind::Line;
     }
     return ControlKind::Other;
 }

@@ -22,10 +22,13 @@ enum class ControlKind {
     Option,    // QRadioButton
     Label,     // QLabel without a picture
     Button,    // QPushButton (or another push-type button)
-    List,      // QListWidget or another list view
+    List,      // QListWidget, or another item view of no kind below
     RichText,  // RichTextBox
     Picture,   // QLabel with a pixmap, or a label named "Pic_..."
-    Grid,      // FlexGrid
+    Grid,      // FlexGrid, or another QTableWidget
+    Table,     // another table view (a QTableView that is no QTableWidget)
+    TreeView,  // a tree view or list view: QTreeView, or a QListView that is no QListWidget
+    Line,      // a bare QFrame drawn as a line or a box
 };
 
 ControlKind KindOf(const QWidget *control);

@@ -102,6 +102,8 @@ void KeyPreview::FocusNext(QWidget *from, bool forward)
             return;
         if (w->window() != window)
             continue;
+        if (Owner(w) == start)
+            continue;  // the line edit inside the combo box we leave
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)
             && w != window) {
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);

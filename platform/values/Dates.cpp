@@ -51,11 +51,11 @@ bool ReadChar(const QString &text, int *i, QChar c)
 }
 
 // "H:mm", "H:mm:ss" or "H:mm:ss.fff", then an optional " AM"/" PM" (when
-// allowAmPm), to the end of the text.
-std::optional<QTime> ReadTime(const QString &text, int i, bool allowAmPm)
+// allowAmPm), to the end of the text. hourDigits 2 asks for "HH".
+std::optional<QTime> ReadTime(const QString &text, int i, bool allowAmPm, int hourDigits = 1)
 {
     int h = 0, m = 0, s = 0;
-    if (!ReadNumber(text, &i, 1, 2, &h) || !ReadChar(text, &i, u':') || !ReadNumber(text, &i, 2, 2, &m))
+    if (!ReadNumber(text, &i, hourDigits, 2, &h) || !ReadChar(text, &i, u':') || !ReadNumber(text, &i, 2, 2, &m))
         return std::nullopt;
     if (ReadChar(text, &i, u':')) {
         if (!ReadNumber(text, &i, 2, 2, &s))
@@ -94,45 +94,57 @@ QDateTime Make(const QDate &date, const QTime &time)
     return QDateTime(date, time, Qt::UTC);
 }
 
+// A date read up to text[i]: at midnight when the text ends there, else with
+// the time that follows one of the separators (ReadTime's allowAmPm and
+// hourDigits).
+std::optional<QDateTime> WithTime(const QDate &date, const QString &text, int i, QLatin1String separators,
+                                  bool allowAmPm, int hourDigits)
+{
+    if (!InRange(date))
+        return std::nullopt;
+    if (i == text.size())
+        return Make(date, QTime(0, 0));
+    if (!separators.contains(text[i]))
+        return std::nullopt;
+    const auto time = ReadTime(text, i + 1, allowAmPm, hourDigits);
+    if (!time)
+        return std::nullopt;
+    return Make(date, *time);
+}
+
+// True when the text begins as a stored ISO date does: "YYYY-".
+bool StartsIsoDate(const QString &text)
+{
+    int i = 0, year = 0;
+    return ReadNumber(text, &i, 4, 4, &year) && ReadChar(text, &i, u'-');
+}
+
+// YYYY-MM-DD[( |T)time], the hour of the time with at least hourDigits digits.
+std::optional<QDateTime> ReadIsoDate(const QString &text, int hourDigits)
+{
+    int i = 0;
+    int y = 0, m = 0, d = 0;
+    if (!ReadNumber(text, &i, 4, 4, &y) || !ReadChar(text, &i, u'-') || !ReadNumber(text, &i, 2, 2, &m)
+        || !ReadChar(text, &i, u'-') || !ReadNumber(text, &i, 2, 2, &d))
+        return std::nullopt;
+    return WithTime(QDate(y, m, d), text, i, QLatin1String(" T"), false, hourDigits);
+}
+
 std::optional<QDateTime> ParseDateText(const QString &raw)
 {
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    // Stored ISO forms: YYYY-MM-DD[( |T)time] or a time alone.
+    if (StartsIsoDate(text))
+        return ReadIsoDate(text, 1);
+    // Month-first M/d/yyyy[ time].
     int i = 0;
     int a = 0, b = 0, c = 0;
-    // Stored ISO forms: YYYY-MM-DD[( |T)time] or a time alone.
-    if (ReadNumber(text, &i, 4, 4, &a) && ReadChar(text, &i, u'-')) {
-        if (!ReadNumber(text, &i, 2, 2, &b) || !ReadChar(text, &i, u'-') || !ReadNumber(text, &i, 2, 2, &c))
-            return std::nullopt;
-        const QDate date(a, b, c);
-        if (!InRange(date))
-            return std::nullopt;
-        if (i == text.size())
-            return Make(date, QTime(0, 0));
-        if (text[i] != u' ' && text[i] != u'T')
-            return std::nullopt;
-        const auto time = ReadTime(text, i + 1, false);
-        if (!time)
-            return std::nullopt;
-        return Make(date, *time);
-    }
-    // Month-first M/d/yyyy[ time].
-    i = 0;
     if (ReadNumber(text, &i, 1, 2, &a) && ReadChar(text, &i, u'/')) {
         if (!ReadNumber(text, &i, 1, 2, &b) || !ReadChar(text, &i, u'/') || !ReadNumber(text, &i, 4, 4, &c))
             return std::nullopt;
-        const QDate date(c, a, b);
-        if (!InRange(date))
-            return std::nullopt;
-        if (i == text.size())
-            return Make(date, QTime(0, 0));
-        if (text[i] != u' ')
-            return std::nullopt;
-        const auto time = ReadTime(text, i + 1, true);
-        if (!time)
-            return std::nullopt;
-        return Make(date, *time);
+        return WithTime(QDate(c, a, b), text, i, QLatin1String(" "), true, 1);
     }
     // A time alone.
     if (const auto time = ReadTime(text, 0, true))
@@ -300,6 +312,15 @@ QString StoredText(const QDate &date)
 QString StoredText(const QTime &time)
 {
     return time.isValid() ? ClockText(time) : QString();
+}
+
+std::optional<QDateTime> FromStoredText(const QString &text)
+{
+    if (StartsIsoDate(text))
+        return ReadIsoDate(text, 2);
+    if (const auto time = ReadTime(text, 0, false, 2))
+        return Make(DateOrigin(), *time);
+    return std::nullopt;
 }
 
 std::optional<QDateTime> ToDateTime(const QVariant &value)

@@ -46,6 +46,13 @@ QString StoredText(const QDateTime &value);
 QString StoredText(const QDate &date);
 QString StoredText(const QTime &time);
 
+// A stored ISO text exactly as a date column holds it, and nothing else:
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS]" (a "T" for the blank and a fraction
+// of a second accepted, the fraction dropped), or "HH:MM[:SS]" for a time
+// alone (on the date-number origin). No blanks around it, no month-first
+// text, a two-digit hour.
+std::optional<QDateTime> FromStoredText(const QString &text);
+
 // Any value that is a date: QDate, QDateTime, QTime (on the origin), a date
 // number, or a text in one of the forms the system stores or shows -- the
 // stored ISO forms (a "T" between date and time and fractions of a second are

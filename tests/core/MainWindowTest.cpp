@@ -1,5 +1,8 @@
 #include "core/Frm_Main.h"
 
+#include "core/Frm_Calendar.h"
+#include "core/SystemDate.h"
+
 #include "core/GlobelMain.h"
 #include "core/GlobelMessages.h"
 #include "core/GlobelStartup.h"
@@ -10,6 +13,8 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -225,4 +230,37 @@ TEST_F(MainWindowTest, ExitEmptiesNetReportThenAsks)
     window->close();  // the close box asks the same
     EXPECT_EQ(prompter.Boxes().size(), 2);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, DatePanelOpensTheCalendarAndShowsTheNewDay)
+{
+    struct Setter : Globel::SystemDateSetter {
+        bool SetDate(const QDate &day, QString *) override
+        {
+            days.append(day);
+            return true;
+        }
+        QList<QDate> days;
+    } setter;
+    Globel::SystemDateSetter *before = Globel::SetSystemDateSetter(&setter);
+    Forms::ScriptedPrompter prompter;
+    window->resize(900, 700);
+    window->show();
+    auto *panel = window->findChild<QLabel *>("PNLDATE");
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton);
+    ASSERT_EQ(window->MdiArea()->subWindowList().size(), 1);
+    auto *calendar = qobject_cast<Frm_Calendar *>(window->MdiArea()->subWindowList().first()->widget());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(prompter.StatusText().isEmpty());
+
+    // Another day chosen: set on closing, and the panel is refreshed.
+    const QDate today = QDate::currentDate();
+    const QDate day = today.addDays(today.day() == 1 ? 1 : -1);
+    calendar->MonthView1()->setSelectedDate(day);
+    panel->setText("stale");
+    QTest::keyClick(calendar->MonthView1(), Qt::Key_Escape);
+    EXPECT_EQ(setter.days, QList<QDate>{day});
+    EXPECT_EQ(panel->text(), today.toString("dd/MM/yyyy"));  // the double keeps the clock
+    Globel::SetSystemDateSetter(before);
 }

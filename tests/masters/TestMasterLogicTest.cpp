@@ -164,10 +164,10 @@ TEST_F(TestMasterLogicTest, NewTestIsStoredReloadedEditedAndDeleted)
     EXPECT_EQ(logic.Fields.TestInitial, "LIPID");  // filled from the code on load
 
     // Editing replaces the lines and advances the series once more.
-    logic.Rows = {MakeLine("HDL Cholesterol"), BlankLine()};
+    logic.Rows = {MakeLine("HDL Cholesterol (Friedewald's)"), BlankLine()};
     ASSERT_TRUE(logic.Save());
     EXPECT_EQ(Count("Select Count(*) From Test Where TestID = 5"), 1);
-    EXPECT_EQ(Globel::GetValue("Select Item From TestItem Where TestID = 5"), "HDL Cholesterol");
+    EXPECT_EQ(Globel::GetValue("Select Item From TestItem Where TestID = 5"), "HDL Cholesterol (Friedewald`s)");
     EXPECT_EQ(Count("Select Count(*) From TestItem Where TestID = 5"), 1);
     EXPECT_EQ(Series(), "7");
 
@@ -436,13 +436,13 @@ TEST_F(TestMasterLogicTest, AgeCaptionsAreSavedOnlyWhenConfirmed)
     logic.UseAgeCaptions = true;
     TypeNewTest();
     logic.ShowCaptionFrame();
-    EXPECT_EQ(logic.TakeFocus(), "Caption1");
+    EXPECT_EQ(logic.TakeFocus(), "Txt_Caption1");
     for (int i = 0; i < ShownAgeCaptionRows; ++i)
         logic.Captions[i] = {QString("0%1-0%2").arg(i).arg(i + 1), "day"};
     logic.Captions[2].box = EmptyCaptionMask;
     EXPECT_FALSE(logic.ConfirmCaptions());
     EXPECT_EQ(prompter.BoxTexts(), QStringList{"Please Fill Valid Caption"});
-    EXPECT_EQ(logic.TakeFocus(), "Caption3");
+    EXPECT_EQ(logic.TakeFocus(), "Txt_Caption3");
     logic.Captions[2].box = "02-03";
     ASSERT_TRUE(logic.ConfirmCaptions());
     EXPECT_FALSE(logic.CaptionFrameShown);

@@ -1,10 +1,14 @@
 #include "DbFixture.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Types.h"
+#include "platform/values/Dates.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+
+#include <ctime>
 
 using Db::Connection;
 using Db::Error;
@@ -111,6 +115,32 @@ TEST_F(ConnectionTest, BindsValuesAsTheyAreStored)
     EXPECT_EQ(rs.Value(3).toInt(), 0);
     rs.MoveNext();
     EXPECT_EQ(rs.Value(1).toString(), "'2024-01-03'");
+}
+
+TEST_F(ConnectionTest, DatesThatLocalTimeSkipsAreStoredAndReadBack)
+{
+    // 31 March 2024 02:00-03:00 does not exist in Berlin local time.
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto skipped = Values::ToDateTime(QStringLiteral("2024-03-31 02:30:00"));
+    ASSERT_TRUE(skipped);
+    db.ExecuteNative("INSERT INTO Booking (Patient, Dated) VALUES ('A', ?)", {*skipped});
+    db.ExecuteNative("INSERT INTO Booking (Patient, Dated) VALUES ('B', '2024-03-31 02:30:00')");
+    Db::Recordset rs = db.OpenRecordsetNative("SELECT quote(Dated), Dated FROM Booking ORDER BY BookingID");
+    ASSERT_EQ(rs.RecordCount(), 2);
+    for (int row = 0; row < 2; ++row, rs.MoveNext()) {
+        EXPECT_EQ(rs.Value(0).toString(), "'2024-03-31 02:30:00'") << row;
+        const QDateTime read = rs.Value(1).toDateTime();
+        EXPECT_EQ(read.date(), QDate(2024, 3, 31)) << row;
+        EXPECT_EQ(read.time(), QTime(2, 30)) << row;
+        EXPECT_EQ(Db::DateToStored(rs.Value(1)), "2024-03-31 02:30:00") << row;
+    }
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
 }
 
 TEST_F(ConnectionTest, FailuresCarryTheEngineDescription)

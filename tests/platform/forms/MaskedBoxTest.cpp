@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include "platform/forms/ControlKind.h"
 #include "platform/forms/MaskedBox.h"
@@ -80,6 +82,10 @@ TEST(ControlKind, EachWidgetHasItsKind)
     picture->setPixmap(pixmap);
     auto *named = new QLabel(&window);
     named->setObjectName("Pic_Photo");
+    auto *line = new QFrame(&window);
+    line->setFrameShape(QFrame::HLine);
+    auto *panel = new QFrame(&window);
+    panel->setFrameShape(QFrame::StyledPanel);
 
     const struct {
         QWidget *widget;
@@ -96,6 +102,12 @@ TEST(ControlKind, EachWidgetHasItsKind)
         {new QPushButton(&window), Forms::ControlKind::Button},
         {new QListWidget(&window), Forms::ControlKind::List},
         {new FlexGrid, Forms::ControlKind::Grid},
+        {new QTableWidget(&window), Forms::ControlKind::Grid},
+        {new QTableView(&window), Forms::ControlKind::Table},
+        {new QTreeWidget(&window), Forms::ControlKind::TreeView},
+        {new QListView(&window), Forms::ControlKind::TreeView},
+        {line, Forms::ControlKind::Line},
+        {panel, Forms::ControlKind::Other},
         {new QLabel(&window), Forms::ControlKind::Label},
         {picture, Forms::ControlKind::Picture},
         {named, Forms::ControlKind::Picture},

@@ -1,0 +1,301 @@
+#include "masters/Frm_Test.h"
+
+#include "analyser/Frm_InputLsr.h"
+
+#include "core/Frm_Browse.h"
+#include "core/Frm_Login.h"
+#include "core/Frm_Main.h"
+#include "core/GlobelData.h"
+#include "core/GlobelStartup.h"
+#include "platform/forms/MaskedBox.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/ScreenRegistry.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/rtf/RichTextBox.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmTestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
+        ASSERT_TRUE(settingsDir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        Globel::Settings = Globel::SettingsRecord{};
+        Globel::OpenMainDeredarions(folder.MainDb());
+        Globel::OpenCellDeredarion(folder.CellDb());
+        Forms::ScreenRegistry::Instance().Reset();
+        Masters::RegisterScreens();
+    }
+    void TearDown() override
+    {
+        if (main)
+            delete main;
+        Forms::ScreenRegistry::Instance().Reset();
+        Globel::CloseDeredarions();
+    }
+
+    // Logs in as ADMIN and opens the screen from the Master menu.
+    Frm_Test *OpenFromMenu()
+    {
+        Frm_Login login(&Globel::Deredarion());
+        login.Txt_UserName()->setText("ADMIN");
+        login.Txt_Password()->setText(TestProgramFolder::AdminPassword);
+        login.Cmd_Ok_Click();
+        main = login.MainWindow();
+        if (!main)
+            return nullptr;
+        main->SetQuitOnClose(false);
+        main->show();
+        QAction *entry = main->MenuControl("Test");
+        if (!entry || !entry->isEnabled() || !entry->isVisible())
+            return nullptr;
+        entry->trigger();
+        auto *form = qobject_cast<Frm_Test *>(Forms::ScreenRegistry::Instance().Instance("Frm_Test"));
+        if (form)
+            QApplication::setActiveWindow(main);
+        return form;
+    }
+
+    static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key(key), mods);
+    }
+    static void Type(const QString &text)
+    {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, text);
+    }
+    static void Enter(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            Key(Qt::Key_Return);
+    }
+    // One line typed into the grid: name, default result, unit, the range,
+    // then Enter through the other columns to the next row.
+    static void TypeLine(const QString &name, const QString &unit, const QString &range)
+    {
+        Type(name);
+        Enter();
+        Enter();  // no default result
+        Type(unit);
+        Enter();
+        Type(range);
+        Enter(10);  // N-Range is typed; the other columns left empty
+    }
+    static QString Focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+    // Picks the row of the open pick list whose first cell is code.
+    static void PickWhenOpen(const QString &code, bool *opened)
+    {
+        QTimer::singleShot(0, [code, opened] {
+            Frm_Browse *browse = Frm_Browse::Current();
+            if (!browse)
+                return;
+            *opened = true;
+            FlexGrid *grid = browse->Grd_Browse();
+            for (int r = 1; r < grid->Rows(); ++r) {
+                if (grid->TextMatrix(r, 0) == code) {
+                    grid->SetRow(r);
+                    QTest::keyClick(grid, Qt::Key_Return);
+                    return;
+                }
+            }
+            browse->reject();
+        });
+    }
+
+    TestProgramFolder folder;
+    QTemporaryDir settingsDir;
+    Forms::ScriptedPrompter prompter;
+    Frm_Main *main = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrmTestTest, TestTypedThroughTheKeyboardIsSavedAndFoundAgainWithF3)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr) << prompter.BoxTexts().join(" / ").toStdString();
+    EXPECT_EQ(form->windowTitle(), "Test Profile");
+    EXPECT_EQ(form->Cmd_Save()->text(), "&Save");
+    EXPECT_EQ(form->TestID()->text(), "5");
+    EXPECT_FALSE(form->TestID()->isVisible());
+    FlexGrid *grid = form->Grd_Test();
+    EXPECT_EQ(grid->Cols(), 14);
+    EXPECT_EQ(grid->TextMatrix(0, 4).trimmed(), "N-Range");
+    ASSERT_EQ(Focused(), "TestCode");
+
+    Type("lipid");
+    EXPECT_EQ(form->TestCode()->text(), "LIPID");  // codes are typed in capitals
+    Enter();
+    ASSERT_EQ(Focused(), "TestName");
+    Type("lipid profile");
+    Enter();
+    Enter();  // the initial was filled from the code
+    ASSERT_EQ(Focused(), "GroupName");
+    Key(Qt::Key_Down);  // chooses HAEMATOLOGY from the list
+    EXPECT_EQ(form->GroupName()->currentText(), "HAEMATOLOGY");
+    Enter();
+    Type("35a0");  // the rate takes digits and the point only
+    Enter();
+    Type("1");
+    Enter();
+    ASSERT_EQ(Focused(), "Txt_GrdTest");
+    TypeLine("Cholesterol", "mg/dL", "< 200");
+    TypeLine("Triglycerides", "mg/dL", "< 150");
+    ASSERT_EQ(grid->Rows(), 4);  // header, two lines, the entry row
+    EXPECT_EQ(grid->TextMatrix(2, 1), "Triglycerides");
+
+    form->Cmd_Save()->click();
+    EXPECT_TRUE(prompter.BoxTexts().isEmpty()) << prompter.BoxTexts().join(" / ").toStdString();
+    EXPECT_EQ(Globel::GetValue("Select TestName From Test Where TestCode = 'LIPID'"), "lipid profile");
+    EXPECT_EQ(Globel::GetValue("Select Rate From Test Where TestCode = 'LIPID'"), "350");
+    EXPECT_EQ(Globel::GetValue("Select TestInitial From Test Where TestCode = 'LIPID'"), "LIPID");
+    EXPECT_EQ(Globel::GetValue("Select Count(*) From TestItem Where TestID = 5"), "2");
+    EXPECT_EQ(Globel::GetValue("Select NormalDefault From TestItem Where TestID = 5 And ItemOrder = 2"), "< 150");
+    EXPECT_EQ(form->TestID()->text(), "6");
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(Focused(), "TestCode");
+
+    // F3 in the group box lists the group's tests; the chosen one loads.
+    form->GroupName()->setFocus();
+    Key(Qt::Key_Down);
+    bool opened = false;
+    PickWhenOpen("LIPID", &opened);
+    Key(Qt::Key_F3);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(form->TestCode()->text(), "LIPID");
+    EXPECT_EQ(form->Cmd_Save()->text(), "&Update");
+    EXPECT_EQ(form->TestName()->text(), "lipid profile");
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->TextMatrix(1, 0), "1");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "Cholesterol");
+    EXPECT_EQ(grid->TextMatrix(2, 4), "< 150");
+    ASSERT_NE(main->focusWidget(), nullptr);  // the window's focus, back once it is active again
+    EXPECT_EQ(main->focusWidget()->objectName(), "TestName");
+}
+
+TEST_F(FrmTestTest, LineCopyFromTheGridAndTheFiftyCharacterLimit)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr);
+    FlexGrid *grid = form->Grd_Test();
+    QLineEdit *editor = form->Txt_GrdTest();
+    editor->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(Focused(), "Txt_GrdTest");
+    Type(QString(60, 'x'));
+    EXPECT_EQ(editor->text().size(), 50);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(editor->text().size(), 49);
+
+    editor->clear();
+    Type("plthemo");
+    prompter.Answer(Forms::Answer::Ok);
+    Enter();
+    EXPECT_EQ(prompter.BoxTexts(), QStringList{"Add this Test"});
+    ASSERT_EQ(grid->Rows(), 6);  // four copied lines and the entry row
+    EXPECT_EQ(grid->TextMatrix(1, 1), "Platelet Count");
+    EXPECT_EQ(grid->TextMatrix(4, 1), "PDW");
+    EXPECT_EQ(grid->Row(), 5);
+    EXPECT_EQ(grid->Col(), 1);
+}
+
+TEST_F(FrmTestTest, AgeCaptionFrameWithTheSwitchOn)
+{
+    Globel::Settings.TestAgeCaption = 1;
+    auto form = std::make_unique<Frm_Test>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *setRange = form->findChild<QPushButton *>("Cmd_SetRange");
+    ASSERT_NE(setRange, nullptr);
+    EXPECT_TRUE(setRange->isVisible());
+    form->TestCode()->setText("LIPID");
+    form->TestName()->setText("Lipid");
+    setRange->click();
+    ASSERT_TRUE(form->Fra_Caption()->isVisible());
+    auto *box1 = form->findChild<MaskedBox *>("Txt_Caption1");
+    EXPECT_EQ(QApplication::focusWidget(), box1);
+    EXPECT_FALSE(form->findChild<QWidget *>("Txt_Caption6")->isVisible());
+
+    // Enter walks box, unit, box ...; Esc in the first box stays.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Focused(), "Txt_Caption1");
+    Type("0003");
+    Enter();
+    EXPECT_EQ(Focused(), "Cmb_Unit1");
+    const char *const boxes[] = {"0103", "0412", "0106", "0612"};
+    for (int i = 0; i < 4; ++i) {
+        Enter();
+        Type(boxes[i]);
+        Enter();
+        if (i == 0) {
+            auto *unit = form->findChild<QComboBox *>("Cmb_Unit2");
+            unit->setCurrentText("month");
+        }
+    }
+    EXPECT_EQ(Focused(), "Cmb_Unit5");
+    form->findChild<QPushButton *>("Cmd_CaptionOk")->click();
+    EXPECT_TRUE(prompter.BoxTexts().isEmpty()) << prompter.BoxTexts().join(" / ").toStdString();
+    EXPECT_FALSE(form->Fra_Caption()->isVisible());
+    EXPECT_EQ(form->findChild<QComboBox *>("Cmb_Unit2")->currentText(), "Month");
+    EXPECT_EQ(form->Grd_Test()->TextMatrix(0, 5).trimmed(), "01-03 Month");
+    EXPECT_TRUE(form->State().CaptionsConfirmed);
+
+    // An empty mask is refused and gets the focus.
+    setRange->click();
+    form->findChild<MaskedBox *>("Txt_Caption4")->Clear();
+    form->findChild<QPushButton *>("Cmd_CaptionOk")->click();
+    EXPECT_EQ(prompter.BoxTexts(), QStringList{"Please Fill Valid Caption"});
+    EXPECT_EQ(Focused(), "Txt_Caption4");
+}
+
+TEST_F(FrmTestTest, InsertOpensTheValueEditorForACellAndTheFootNote)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr);
+    // The value editor hands back a text longer than the typing limit.
+    const QString longText = QString(70, 'r');
+    auto answer = [](const QString &text) {
+        QTimer::singleShot(0, [text] {
+            auto *editor = qobject_cast<Frm_InputLsr *>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            editor->Txt_input()->SetText(text);
+            editor->Cmd_Ok_Click();
+        });
+    };
+    form->Txt_GrdTest()->setFocus();
+    answer(longText);
+    Key(Qt::Key_Insert);
+    FlexGrid *grid = form->Grd_Test();
+    EXPECT_EQ(grid->TextMatrix(1, 1).size() > 50, true);
+    EXPECT_TRUE(grid->TextMatrix(1, 1).contains("rrrr"));
+    EXPECT_EQ(grid->Col(), 2);  // entered: the editor moved on
+
+    QApplication::setActiveWindow(main);
+    form->ResultPass()->setFocus();
+    answer("Fasting sample required");
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(form->ResultPass()->Text(), "Fasting sample required");
+}
