@@ -96,21 +96,28 @@ bool ShowLookup(QWidget *window)
     }
 }
 
-QString DialectLikePattern(const QString &likePattern)
+QString SearchLikePattern(const QString &text)
 {
-    QString out;
-    out.reserve(likePattern.size() + 8);
-    for (const QChar ch : likePattern) {
+    // Typed characters that the database's Like would read as wildcards or a
+    // set are bracketed, so that they match themselves; "*" is left for
+    // LikePattern, which splits the text at it.
+    QString literal;
+    literal.reserve(text.size() + 8);
+    for (const QChar ch : text) {
         switch (ch.unicode()) {
-        case '%': out += QLatin1Char('*'); break;
-        case '*': out += QStringLiteral("[*]"); break;
-        case '?': out += QStringLiteral("[?]"); break;
-        case '#': out += QStringLiteral("[#]"); break;
-        case '[': out += QStringLiteral("[[]"); break;
-        default: out += ch; break;
+        case '%':
+        case '_':
+        case '?':
+        case '#':
+        case '[':
+            literal += QLatin1Char('[') + ch + QLatin1Char(']');
+            break;
+        default:
+            literal += ch;
+            break;
         }
     }
-    return out;
+    return LikePattern(literal);
 }
 
 std::optional<SearchCondition> MakeSearchCondition(const QString &table, const QString &controlName,
@@ -128,7 +135,7 @@ std::optional<SearchCondition> MakeSearchCondition(const QString &table, const Q
             SearchCondition condition;
             condition.column = c.name;
             condition.condition = QLatin1Char('[') + c.name + QStringLiteral("] Like ?");
-            condition.params << DialectLikePattern(LikePattern(text));
+            condition.params << SearchLikePattern(text);
             return condition;
         }
     }

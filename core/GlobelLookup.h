@@ -34,10 +34,10 @@ QWidget *FocusedControl(QWidget *window);
 bool ShowLookup(QWidget *window);
 
 // The condition of an F3 search: "[Column] Like ?" with the pattern of the
-// typed text (LikePattern, in the database's own wildcards) as its
-// parameter. Nothing when the control's name is not a column of the table
-// (the name is checked against the table's own columns before it goes into
-// any statement) or the text is empty.
+// typed text (SearchLikePattern) as its parameter. Nothing when the
+// control's name is not a column of the table (the name is checked against
+// the table's own columns before it goes into any statement) or the text is
+// empty.
 struct SearchCondition {
     QString column;     // the table's own spelling of the column
     QString condition;  // "[Column] Like ?"
@@ -46,10 +46,11 @@ struct SearchCondition {
 std::optional<SearchCondition> MakeSearchCondition(const QString &table, const QString &controlName,
                                                    const QString &text);
 
-// The LIKE pattern of LikePattern written in the query dialect's wildcards:
-// "%" becomes "*", and the dialect's own special characters typed by the
-// user (?, #, [) are matched as themselves.
-QString DialectLikePattern(const QString &likePattern);
+// The Like pattern of an F3 search text: LikePattern of the text, whose
+// "%" the database reads as its any-run wildcard, after every character that
+// the database's Like would read as a wildcard or a set (%, _, ?, #, [) has
+// been made to stand for itself; only "*" keeps its meaning for the search.
+QString SearchLikePattern(const QString &text);
 
 // F3 on the window: when the focused control is named like a column of the
 // table and holds text, shows the pick list of selectSql (a select without a

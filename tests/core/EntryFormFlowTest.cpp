@@ -8,6 +8,7 @@
 #include "platform/forms/KeyPreview.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +108,24 @@ TEST_F(EntryFormFlow, SaveReloadSearchAndPick)
     EXPECT_EQ(rate->text(), "12.5");
     EXPECT_EQ(dated->Text(), "05/06/2024");
     EXPECT_TRUE(active->isChecked());
+
+    // F3 with "*": the rows whose name begins with the first piece and holds
+    // the next one later.
+    Clear();
+    doctor->setFocus();
+    QTest::keyClicks(doctor, "o*ne");
+    PickFirstRowWhenOpen();
+    QTest::keyClick(doctor, Qt::Key_F3);
+    EXPECT_EQ(code->text(), "D7");
+
+    // A text that no row holds opens no pick list and loads nothing.
+    Clear();
+    doctor->setFocus();
+    QTest::keyClicks(doctor, "ne*o");
+    PickFirstRowWhenOpen();
+    QTest::keyClick(doctor, Qt::Key_F3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(code->text(), "");
 
     // F1 in the code box: its look-up, with the box's own text bound in.
     Clear();

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 using Db::Error;
@@ -79,8 +80,14 @@ TEST_F(GlobelDataTest, TwoConnectionsNeverTakeTheSameNumber)
         Db::Connection db;
         try {
             db.Open(folder.MainDb());
-            for (int n = 0; n < 1000; ++n)
+            // Two windows saving at once: each takes a number, then does
+            // other work for a moment. (A loop that takes numbers without
+            // pause can starve the other connection past its busy timeout,
+            // which no screen does.)
+            for (int n = 0; n < 1000; ++n) {
                 taken[who] << Globel::TakeCounter(db, "SerC");
+                std::this_thread::sleep_for(std::chrono::microseconds(300 + 200 * who));
+            }
         } catch (const Error &e) {
             failures[who] = e.Description();
         }

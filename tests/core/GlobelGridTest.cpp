@@ -126,6 +126,12 @@ TEST_F(GridScreen, EscLeftUpDownAndRight)
     Press(Qt::Key_Up);
     ExpectAt(1, 1, "HB", __LINE__);
 
+    // Left with the caret at the start of the text goes back too.
+    PlaceAt(1, 3);
+    editor->setCursorPosition(0);
+    Press(Qt::Key_Left);
+    ExpectAt(1, 1, "HB", __LINE__);
+
     // Left with the caret inside the text moves the caret only.
     PlaceAt(1, 3);
     editor->setCursorPosition(2);

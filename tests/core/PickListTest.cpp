@@ -109,8 +109,11 @@ TEST_F(PickListTest, TypeAheadFindAndMarks)
         EXPECT_EQ(b->Txt_Entry()->text(), "R");
 
         // Find: the search box's text anywhere in the column.
-        b->Txt_Entry()->setText("SH");
-        b->Cmd_Find_Click();
+        b->Txt_Entry()->clear();
+        b->Txt_Entry()->setFocus();
+        QTest::keyClicks(b->Txt_Entry(), "sh");
+        EXPECT_EQ(b->Txt_Entry()->text(), "SH");  // typed in capitals
+        QTest::keyClick(b->Txt_Entry(), Qt::Key_Return);
         EXPECT_EQ(Cell(b, 3, 1), "Ramesh");  // the three matches lifted in grid order
         EXPECT_EQ(Cell(b, 4, 1), "Lab Two");
         EXPECT_TRUE(grid->CellBold(1, 1));
@@ -250,7 +253,13 @@ TEST_F(PickListTest, SearchConditionChecksTheColumnAndBindsThePattern)
         {"*b T", {"Lab Two"}},
         {"[", {}},
         {"'", {}},
+        // Characters the database's Like reads as wildcards match themselves.
+        {"b_T", {}},
+        {"b_O", {"Lab_One"}},
+        {"a%e", {}},
+        {"?", {}},
     };
+    InsertRow(6, "U6", "Lab_One", 60, QVariant());
     for (const Case &c : cases) {
         const auto condition = Globel::MakeSearchCondition("Fixture", "doctor", c.text);
         ASSERT_TRUE(condition) << c.text;

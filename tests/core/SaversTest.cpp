@@ -102,6 +102,17 @@ TEST_F(SaveFormTest, RefusalsWriteNothing)
     EXPECT_EQ(Globel::SaveForm(form.get(), "Add", "Fixture", "DoctorID,Notes"), SaveStatus::Refused);
     EXPECT_EQ(Boxes().last(), "field type not exist   Add fieldtype in procedure ");
     EXPECT_EQ(Count(), 0);
+
+    // A text box on a date column.
+    dated->setObjectName("Txt_Dated");
+    auto *datedText = new QLineEdit(form.get());
+    datedText->setObjectName("Dated");
+    datedText->setText("05/06/2024");
+    AddExtras(7);
+    EXPECT_EQ(Globel::SaveForm(form.get(), "Add", "Fixture", "DoctorID,Dated"), SaveStatus::Refused);
+    EXPECT_EQ(Boxes().last(), "field type not exist");
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(Globel::ExtraFieldValues.Count(), 0);
     EXPECT_EQ(programEnds, 0);
 }
 

@@ -214,6 +214,12 @@ TEST(Schema, SeedRowsTheProgramReliesOn)
               QStringLiteral("WBCHEMO,RBCHEMO,PLTHEMO"));
     EXPECT_EQ(main.Value("SELECT count(*) FROM Test t WHERE TestType = 0 AND NOT EXISTS"
                          " (SELECT 1 FROM TestItem i WHERE i.TestID = t.TestID)").toInt(), 0);
+    // The haemogram lines name the cell counter's parameters, each once, so
+    // that the analyser's values find their lines.
+    EXPECT_EQ(main.Value("SELECT count(*) FROM TestItem WHERE Formula IS NOT NULL AND Formula NOT IN"
+                         " ('HGB','WBC','GRAN%','LYMPH%','MID%','GRAN#','LYMPH#','MID#','RBC','HCT','MCV','MCH',"
+                         "'MCHC','PLT','RDW','MPV','PCT','PDW')").toInt(), 0);
+    EXPECT_EQ(main.Value("SELECT count(DISTINCT Formula) FROM TestItem").toInt(), 17);
     // The counter of test numbers is past the seeded tests.
     EXPECT_GT(main.Value("SELECT CounterValue FROM CounterProfile WHERE CounterName = 'TESTID'").toInt(),
               main.Value("SELECT max(TestID) FROM Test").toInt());
@@ -313,6 +319,30 @@ TEST(SavedQueries, ResultReportRowsOnlyForEnteredResults)
     EXPECT_EQ(rows[0], (QVariantList{2LL, 1LL, QStringLiteral("Total Leucocyte Count"), QStringLiteral("7.5"),
                                      QStringLiteral("Patient 2"), 30LL, QStringLiteral("HAEMATOLOGY"),
                                      QStringLiteral("TARVO"), QStringLiteral("TARVO"), 100.0}));
+}
+
+// The haemogram profile is booked as one item; its lines carry the member
+// tests' TestIDs and the profile's TestID in TestProfileTestID. A test booked
+// by itself beside it keeps 0 there, as the result save writes an empty one.
+TEST(SavedQueries, ResultReportRowsOfAProfileBooking)
+{
+    TestProgramFolder folder;
+    Sql main(folder.MainDb());
+    main.Exec("INSERT INTO Booking (Ccode, BookingID, BookingCode, Dated, Patient, CentreCode, Amount, AgeYear)"
+              " VALUES ('C01', 7, 1, '2024-05-09', 'Patient 7', 'LAB', 330, 30);"
+              "INSERT INTO BookingItem (BookingID, BookingCode, ItemOrder, TestID, TestCode, Rate, IsOk)"
+              " VALUES (7, 1, 1, 4, 'HEMO', 250, 1), (7, 1, 2, 3, 'PLTHEMO', 80, 1);"
+              "INSERT INTO TestResult (BookingID, BookingCode, ItemOrder, TestID, Item, TestValue, IsFill,"
+              " TestProfileTestID) VALUES"
+              " (7, 1, 1, 1, 'Total Leucocyte Count', '7.5', 1, 4),"
+              " (7, 1, 1, 2, 'Haemoglobin', '14.2', 1, 4),"
+              " (7, 1, 1, 3, 'Platelet Count', '250', 1, 0)");
+    const auto rows = main.Rows("SELECT BookingItemOrder, TestID, TestCode, Item FROM rpttestresult"
+                                " WHERE BookingID = 7 ORDER BY BookingItemOrder, TestID");
+    EXPECT_EQ(rows, (QVector<QVariantList>{
+                        {1LL, 1LL, QStringLiteral("WBCHEMO"), QStringLiteral("Total Leucocyte Count")},
+                        {1LL, 2LL, QStringLiteral("RBCHEMO"), QStringLiteral("Haemoglobin")},
+                        {2LL, 3LL, QStringLiteral("PLTHEMO"), QStringLiteral("Platelet Count")}}));
 }
 
 TEST(SavedQueries, BulkEditListsWriteBackIntoTheirTables)

@@ -218,28 +218,31 @@ INSERT INTO Test (DeptID, TestID, TestCode, TestName, TestInitial, Rate, ResultP
   ('D001', 3, 'PLTHEMO', 'Platelet Count and Indices', 'PLT', 80, NULL, NULL, 0, 0, 1, 'No', 'No', 'No'),
   ('D001', 4, 'HEMO', 'Complete Haemogram', 'CBC', 250, NULL, NULL, 0, 1, 1, 'No', 'No', 'Yes');
 
+-- Each line's formula column names the analyser parameter whose value the
+-- cell-counter hand-over enters into it. The analyser's RDW reading is
+-- never a number, so the two RDW lines are typed by hand.
 INSERT INTO TestItem (TestID, TestCode, ItemOrder, Item, TestValue, Unit,
                       NormalDefault, NormalQuater, Normal1, Normal6, Normal12,
                       NormalMale, NormalFemale, Formula, Comment, HelpCode) VALUES
-  (1, 'WBCHEMO', 1, 'Total Leucocyte Count', NULL, '10^3/uL', '4.0 - 11.0', '6.0 - 17.5', '6.0 - 17.5', '5.0 - 15.5', '4.5 - 13.5', '4.0 - 11.0', '4.0 - 11.0', NULL, NULL, NULL),
-  (1, 'WBCHEMO', 2, 'Lymphocytes', NULL, '%', '20 - 40', '40 - 70', '40 - 70', '30 - 60', '25 - 50', '20 - 40', '20 - 40', NULL, NULL, NULL),
-  (1, 'WBCHEMO', 3, 'Monocytes', NULL, '%', '2 - 10', '2 - 10', '2 - 10', '2 - 10', '2 - 10', '2 - 10', '2 - 10', NULL, NULL, NULL),
-  (1, 'WBCHEMO', 4, 'Granulocytes', NULL, '%', '40 - 75', '20 - 50', '20 - 50', '30 - 60', '40 - 65', '40 - 75', '40 - 75', NULL, NULL, NULL),
-  (1, 'WBCHEMO', 5, 'Lymphocytes (absolute)', NULL, '10^3/uL', '1.0 - 3.0', '2.0 - 11.0', '2.0 - 11.0', '1.5 - 7.0', '1.5 - 6.5', '1.0 - 3.0', '1.0 - 3.0', NULL, NULL, NULL),
-  (1, 'WBCHEMO', 6, 'Monocytes (absolute)', NULL, '10^3/uL', '0.2 - 1.0', '0.2 - 1.2', '0.2 - 1.2', '0.2 - 1.0', '0.2 - 1.0', '0.2 - 1.0', '0.2 - 1.0', NULL, NULL, NULL),
-  (1, 'WBCHEMO', 7, 'Granulocytes (absolute)', NULL, '10^3/uL', '2.0 - 7.0', '1.0 - 8.5', '1.0 - 8.5', '1.5 - 8.5', '1.8 - 8.0', '2.0 - 7.0', '2.0 - 7.0', NULL, NULL, NULL),
-  (2, 'RBCHEMO', 1, 'Haemoglobin', NULL, 'g/dL', '12.0 - 17.0', '9.5 - 14.0', '10.5 - 13.5', '11.0 - 14.0', '11.5 - 15.5', '13.0 - 17.0', '12.0 - 15.0', NULL, NULL, NULL),
-  (2, 'RBCHEMO', 2, 'Total RBC Count', NULL, '10^6/uL', '3.8 - 5.8', '3.1 - 4.5', '3.9 - 5.1', '4.0 - 5.2', '4.0 - 5.2', '4.5 - 5.5', '3.8 - 4.8', NULL, NULL, NULL),
-  (2, 'RBCHEMO', 3, 'Haematocrit (PCV)', NULL, '%', '36 - 50', '28 - 42', '33 - 39', '34 - 40', '35 - 45', '40 - 50', '36 - 46', NULL, NULL, NULL),
-  (2, 'RBCHEMO', 4, 'MCV', NULL, 'fL', '83 - 101', '77 - 115', '70 - 86', '75 - 87', '77 - 95', '83 - 101', '83 - 101', NULL, NULL, NULL),
-  (2, 'RBCHEMO', 5, 'MCH', NULL, 'pg', '27 - 32', '26 - 34', '23 - 31', '24 - 30', '25 - 33', '27 - 32', '27 - 32', NULL, NULL, NULL),
-  (2, 'RBCHEMO', 6, 'MCHC', NULL, 'g/dL', '31.5 - 34.5', '29 - 37', '30 - 36', '31 - 37', '31 - 37', '31.5 - 34.5', '31.5 - 34.5', NULL, NULL, NULL),
+  (1, 'WBCHEMO', 1, 'Total Leucocyte Count', NULL, '10^3/uL', '4.0 - 11.0', '6.0 - 17.5', '6.0 - 17.5', '5.0 - 15.5', '4.5 - 13.5', '4.0 - 11.0', '4.0 - 11.0', 'WBC', NULL, NULL),
+  (1, 'WBCHEMO', 2, 'Lymphocytes', NULL, '%', '20 - 40', '40 - 70', '40 - 70', '30 - 60', '25 - 50', '20 - 40', '20 - 40', 'LYMPH%', NULL, NULL),
+  (1, 'WBCHEMO', 3, 'Monocytes', NULL, '%', '2 - 10', '2 - 10', '2 - 10', '2 - 10', '2 - 10', '2 - 10', '2 - 10', 'MID%', NULL, NULL),
+  (1, 'WBCHEMO', 4, 'Granulocytes', NULL, '%', '40 - 75', '20 - 50', '20 - 50', '30 - 60', '40 - 65', '40 - 75', '40 - 75', 'GRAN%', NULL, NULL),
+  (1, 'WBCHEMO', 5, 'Lymphocytes (absolute)', NULL, '10^3/uL', '1.0 - 3.0', '2.0 - 11.0', '2.0 - 11.0', '1.5 - 7.0', '1.5 - 6.5', '1.0 - 3.0', '1.0 - 3.0', 'LYMPH#', NULL, NULL),
+  (1, 'WBCHEMO', 6, 'Monocytes (absolute)', NULL, '10^3/uL', '0.2 - 1.0', '0.2 - 1.2', '0.2 - 1.2', '0.2 - 1.0', '0.2 - 1.0', '0.2 - 1.0', '0.2 - 1.0', 'MID#', NULL, NULL),
+  (1, 'WBCHEMO', 7, 'Granulocytes (absolute)', NULL, '10^3/uL', '2.0 - 7.0', '1.0 - 8.5', '1.0 - 8.5', '1.5 - 8.5', '1.8 - 8.0', '2.0 - 7.0', '2.0 - 7.0', 'GRAN#', NULL, NULL),
+  (2, 'RBCHEMO', 1, 'Haemoglobin', NULL, 'g/dL', '12.0 - 17.0', '9.5 - 14.0', '10.5 - 13.5', '11.0 - 14.0', '11.5 - 15.5', '13.0 - 17.0', '12.0 - 15.0', 'HGB', NULL, NULL),
+  (2, 'RBCHEMO', 2, 'Total RBC Count', NULL, '10^6/uL', '3.8 - 5.8', '3.1 - 4.5', '3.9 - 5.1', '4.0 - 5.2', '4.0 - 5.2', '4.5 - 5.5', '3.8 - 4.8', 'RBC', NULL, NULL),
+  (2, 'RBCHEMO', 3, 'Haematocrit (PCV)', NULL, '%', '36 - 50', '28 - 42', '33 - 39', '34 - 40', '35 - 45', '40 - 50', '36 - 46', 'HCT', NULL, NULL),
+  (2, 'RBCHEMO', 4, 'MCV', NULL, 'fL', '83 - 101', '77 - 115', '70 - 86', '75 - 87', '77 - 95', '83 - 101', '83 - 101', 'MCV', NULL, NULL),
+  (2, 'RBCHEMO', 5, 'MCH', NULL, 'pg', '27 - 32', '26 - 34', '23 - 31', '24 - 30', '25 - 33', '27 - 32', '27 - 32', 'MCH', NULL, NULL),
+  (2, 'RBCHEMO', 6, 'MCHC', NULL, 'g/dL', '31.5 - 34.5', '29 - 37', '30 - 36', '31 - 37', '31 - 37', '31.5 - 34.5', '31.5 - 34.5', 'MCHC', NULL, NULL),
   (2, 'RBCHEMO', 7, 'RDW-CV', NULL, '%', '11.6 - 14.0', '11.6 - 14.0', '11.6 - 14.0', '11.6 - 14.0', '11.6 - 14.0', '11.6 - 14.0', '11.6 - 14.0', NULL, NULL, NULL),
   (2, 'RBCHEMO', 8, 'RDW-SD', NULL, 'fL', '39 - 46', '39 - 46', '39 - 46', '39 - 46', '39 - 46', '39 - 46', '39 - 46', NULL, NULL, NULL),
-  (3, 'PLTHEMO', 1, 'Platelet Count', NULL, '10^3/uL', '150 - 410', '150 - 450', '150 - 450', '150 - 450', '150 - 450', '150 - 410', '150 - 410', NULL, NULL, NULL),
-  (3, 'PLTHEMO', 2, 'MPV', NULL, 'fL', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', NULL, NULL, NULL),
-  (3, 'PLTHEMO', 3, 'Plateletcrit (PCT)', NULL, '%', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', NULL, NULL, NULL),
-  (3, 'PLTHEMO', 4, 'PDW', NULL, 'fL', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', NULL, NULL, NULL);
+  (3, 'PLTHEMO', 1, 'Platelet Count', NULL, '10^3/uL', '150 - 410', '150 - 450', '150 - 450', '150 - 450', '150 - 450', '150 - 410', '150 - 410', 'PLT', NULL, NULL),
+  (3, 'PLTHEMO', 2, 'MPV', NULL, 'fL', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', '7.5 - 11.5', 'MPV', NULL, NULL),
+  (3, 'PLTHEMO', 3, 'Plateletcrit (PCT)', NULL, '%', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', '0.19 - 0.39', 'PCT', NULL, NULL),
+  (3, 'PLTHEMO', 4, 'PDW', NULL, 'fL', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', '9.0 - 17.0', 'PDW', NULL, NULL);
 
 INSERT INTO TestProfile (TestID, GroupID, ItemOrder, TestProfileItemID) VALUES
   (4, 1, 1, 1),

@@ -25,6 +25,9 @@ LEFT JOIN (SELECT BookingID,
 -- booking (a line whose value is a single blank is left out), with the
 -- booked test, its group, the booking, its doctor, its ledger, its centre
 -- and the laboratory. A booking without entered results yields no row.
+-- A line of a profile member carries the member's TestID and the profile's
+-- in TestProfileTestID; its booked item is the profile's (0 or Null there
+-- means the test was booked by itself).
 CREATE VIEW rpttestresult AS
 SELECT tr.BookingID AS BookingID,
        bi.ItemOrder AS BookingItemOrder,
@@ -108,7 +111,8 @@ SELECT tr.BookingID AS BookingID,
        o.FirmName AS FirmName
 FROM TestResult AS tr
 JOIN Booking AS b ON b.BookingID = tr.BookingID
-JOIN BookingItem AS bi ON bi.BookingID = tr.BookingID AND bi.TestID = tr.TestID
+JOIN BookingItem AS bi ON bi.BookingID = tr.BookingID
+  AND bi.TestID = CASE WHEN IFNULL(tr.TestProfileTestID, 0) <> 0 THEN tr.TestProfileTestID ELSE tr.TestID END
 JOIN Test AS t ON t.TestID = tr.TestID
 LEFT JOIN TestGroup AS tg ON tg.GroupID = t.GroupID
 LEFT JOIN Doctor AS d ON d.DoctorID = b.DoctorID
@@ -156,7 +160,8 @@ SELECT tr.BookingID AS BookingID,
        o.FirmName AS FirmName
 FROM TestResult AS tr
 JOIN Booking AS b ON b.BookingID = tr.BookingID
-LEFT JOIN BookingItem AS bi ON bi.BookingID = tr.BookingID AND bi.TestID = tr.TestID
+LEFT JOIN BookingItem AS bi ON bi.BookingID = tr.BookingID
+  AND bi.TestID = CASE WHEN IFNULL(tr.TestProfileTestID, 0) <> 0 THEN tr.TestProfileTestID ELSE tr.TestID END
 JOIN Test AS t ON t.TestID = tr.TestID
 LEFT JOIN Doctor AS d ON d.DoctorID = b.DoctorID
 LEFT JOIN Centre AS c ON c.CentreCode = b.CentreCode
