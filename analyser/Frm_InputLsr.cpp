@@ -98,6 +98,10 @@ void Frm_InputLsr::Form_Load()
 
     ui->Cmb_FontSize->addItems(InputLsrLogic::FontSizes());
     ui->Cmb_FontName->addItems(QFontDatabase::families());
+    // The editor types in the size the list shows.
+    QFont base = ui->Txt_input->font();
+    base.setPointSize(10);
+    ui->Txt_input->setFont(base);
     ui->Cmb_FontName->setCurrentText(ui->Txt_input->currentFont().family());
     ui->Cmb_FontSize->setCurrentText(QStringLiteral("10"));
 

@@ -94,6 +94,14 @@ TEST_F(InputLsr, WindowAndStartState)
     EXPECT_EQ(editor->Cmb_FontSize()->itemText(6), "14");
     EXPECT_EQ(editor->Cmb_FontSize()->currentText(), "10");
     EXPECT_GT(editor->Cmb_FontName()->count(), 0);
+
+    // What is typed has the font and size the lists show.
+    QTest::keyClicks(Box(), "Typed");
+    QTextDocument back;
+    Rtf::ReadRtf(Box()->TextRTF(), &back);
+    const QTextCharFormat f = back.begin().begin().fragment().charFormat();
+    EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.0);
+    EXPECT_EQ(f.fontFamilies().toStringList().value(0), editor->Cmb_FontName()->currentText());
 }
 
 TEST_F(InputLsr, OkHandsBackTheRichAndThePlainText)
