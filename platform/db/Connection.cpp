@@ -109,6 +109,27 @@ QVariant readCell(sqlite3_stmt *st, int col, int type)
     return {};
 }
 
+// The name of a result column. Inside a parenthesised join the engine tells
+// two columns of one name apart as "Doctor" and "Doctor:1", and a column
+// taken from there (Doctor.Doctor, Doctor.*) keeps the second form; the
+// recordset names it by its own column again, as the dialect does, and tells
+// equal names apart by their tables.
+QString columnName(sqlite3_stmt *st, int col)
+{
+    const QString name = QString::fromUtf8(sqlite3_column_name(st, col));
+    const char *originName = sqlite3_column_origin_name(st, col);
+    if (!originName)
+        return name;
+    const QString origin = QString::fromUtf8(originName);
+    if (name.size() > origin.size() + 1 && name.startsWith(origin, Qt::CaseInsensitive) && name[origin.size()] == ':') {
+        bool digits = false;
+        name.mid(origin.size() + 1).toInt(&digits);
+        if (digits)
+            return name.left(origin.size());
+    }
+    return name;
+}
+
 // The type of a result column that has no declaration (an expression), from
 // the values it holds.
 ColumnType inferType(const QVector<QVariant> &values, int columns, int col, int rows)
@@ -390,7 +411,7 @@ struct Connection::Impl : Jet::SchemaLookup {
             data->columns.resize(ncol);
             for (int c = 0; c < ncol; ++c) {
                 ColumnInfo &info = data->columns[c];
-                info.baseName = QString::fromUtf8(sqlite3_column_name(st, c));
+                info.baseName = columnName(st, c);
                 info.name = info.baseName;
                 if (const char *t = sqlite3_column_table_name(st, c))
                     info.table = QString::fromUtf8(t);
