@@ -113,6 +113,10 @@ TEST_F(JetStatementTest, ConstructsOfTheDialect)
         {"SELECT BookingCode FROM Booking WHERE Dated >= #12/31/2024# ORDER BY BookingCode", {}, "B2; B4"},
         {"SELECT BookingCode FROM Booking WHERE Dated = #12/31/2024 10:00:00 AM#", {}, "B2"},
         {"SELECT BookingCode FROM Booking WHERE Dated < #12/01/2024# Or Dated > #2024-12-31 23:00#", {}, "B3; B4"},
+        // Days added to and taken from a date, dates taken from each other.
+        {"SELECT BookingCode FROM Booking WHERE Dated >= #12/31/2024# - 30 AND Dated < (#12/31/2024# + 1) ORDER BY 1", {}, "B1; B2"},
+        {"SELECT #1/1/2025# - #12/1/2024#, 1 + #12/31/2024#, DateValue(Dated) - ?, Date() - Date() FROM Booking WHERE BookingID = 2",
+         {2}, "31|2025-01-01|2024-12-29|0"},
         // Dates as bound parameters compare the same way.
         {"SELECT BookingCode FROM Booking WHERE Dated Between ? And ? ORDER BY 1", {QDate(2024, 11, 30), QDate(2024, 12, 1)}, "B1; B3"},
         // Texts in double quotes; text columns compare without regard to case.
