@@ -120,6 +120,10 @@ void Frm_InputLsr::Form_Load()
             ui->Txt_input->SetSelFontSize(size);
         ui->Txt_input->moveCursor(QTextCursor::End);
     }
+    // A special note kept as plain text comes in through the work box in
+    // the editor's own font.
+    ui->Txt_Hide->setFont(ui->Txt_input->font());
+    ui->Txt_Hide->document()->setDefaultFont(ui->Txt_input->document()->defaultFont());
 }
 
 void Frm_InputLsr::showEvent(QShowEvent *event)

@@ -306,6 +306,25 @@ TEST_F(InputLsr, PageDownInsertsTheChosenSpecialNoteAtTheCaret)
     chosen = {"", "", ""};
     QTest::keyClick(Box(), Qt::Key_PageDown);
     EXPECT_EQ(Box()->Text(), "Remark: Fasting sample");
+
+    // A note stored as plain text comes in the font and size of the
+    // editor's typing.
+    Open("");
+    editor->SetNotePicker([](const QString &, const QString &, int) {
+        return QStringList{"PLAIN", "Plain note", "then more"};
+    });
+    QTest::keyClicks(Box(), "Typed ");
+    QTest::keyClick(Box(), Qt::Key_PageDown);
+    EXPECT_EQ(Box()->Text(), "Typed then more");
+    Box()->SetSelStart(0);
+    Box()->SetSelLength(5);
+    const double typedSize = Box()->SelFontSize();
+    const QString typedFont = Box()->SelFontName();
+    EXPECT_DOUBLE_EQ(typedSize, 10.0);
+    Box()->SetSelStart(6);
+    Box()->SetSelLength(9);
+    EXPECT_DOUBLE_EQ(Box()->SelFontSize(), typedSize);
+    EXPECT_EQ(Box()->SelFontName(), typedFont);
 }
 
 TEST_F(InputLsr, CancelAfterEditingLeavesTheCallersValue)
