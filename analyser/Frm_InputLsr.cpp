@@ -98,6 +98,10 @@ void Frm_InputLsr::Form_Load()
 
     ui->Cmb_FontSize->addItems(InputLsrLogic::FontSizes());
     ui->Cmb_FontName->addItems(QFontDatabase::families());
+    // The editor types in the size the list shows.
+    QFont base = ui->Txt_input->font();
+    base.setPointSize(10);
+    ui->Txt_input->setFont(base);
     ui->Cmb_FontName->setCurrentText(ui->Txt_input->currentFont().family());
     ui->Cmb_FontSize->setCurrentText(QStringLiteral("10"));
 
@@ -116,6 +120,10 @@ void Frm_InputLsr::Form_Load()
             ui->Txt_input->SetSelFontSize(size);
         ui->Txt_input->moveCursor(QTextCursor::End);
     }
+    // A special note kept as plain text comes in through the work box in
+    // the editor's own font.
+    ui->Txt_Hide->setFont(ui->Txt_input->font());
+    ui->Txt_Hide->document()->setDefaultFont(ui->Txt_input->document()->defaultFont());
 }
 
 void Frm_InputLsr::showEvent(QShowEvent *event)

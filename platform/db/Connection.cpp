@@ -109,6 +109,27 @@ QVariant readCell(sqlite3_stmt *st, int col, int type)
     return {};
 }
 
+// The name of a result column. Inside a parenthesised join the engine tells
+// two columns of one name apart as "Doctor" and "Doctor:1", and a column
+// taken from there (Doctor.Doctor, Doctor.*) keeps the second form; the
+// recordset names it by its own column again, as the dialect does, and tells
+// equal names apart by their tables.
+QString columnName(sqlite3_stmt *st, int col)
+{
+    const QString name = QString::fromUtf8(sqlite3_column_name(st, col));
+    const char *originName = sqlite3_column_origin_name(st, col);
+    if (!originName)
+        return name;
+    const QString origin = QString::fromUtf8(originName);
+    if (name.size() > origin.size() + 1 && name.startsWith(origin, Qt::CaseInsensitive) && name[origin.size()] == ':') {
+        bool digits = false;
+        name.mid(origin.size() + 1).toInt(&digits);
+        if (digits)
+            return name.left(origin.size());
+    }
+    return name;
+}
+
 // The type of a result column that has no declaration (an expression), from
 // the values it holds.
 ColumnType inferType(const QVector<QVariant> &values, int columns, int col, int rows)
@@ -168,6 +189,8 @@ struct Connection::Impl : Jet::SchemaLookup {
     // Saved queries: lower-case name -> (lower-case "table.column" -> view column).
     bool schemaLoaded = false;
     QHash<QString, QHash<QString, QString>> views;
+    // Lower-case table name -> (lower-case column -> holds dates).
+    QHash<QString, QHash<QString, bool>> columnKinds;
 
     ~Impl() { close(); }
 
@@ -178,6 +201,7 @@ struct Connection::Impl : Jet::SchemaLookup {
         statements.clear();
         translations.Clear();
         views.clear();
+        columnKinds.clear();
         schemaLoaded = false;
         if (db)
             sqlite3_close_v2(db);
@@ -195,6 +219,7 @@ struct Connection::Impl : Jet::SchemaLookup {
     {
         translations.Clear();
         views.clear();
+        columnKinds.clear();
         schemaLoaded = false;
     }
 
@@ -249,6 +274,30 @@ struct Connection::Impl : Jet::SchemaLookup {
             return exact;
         // A column computed in the query but named as the table's column.
         return it->value(QStringLiteral("*.") + column.toLower());
+    }
+
+    std::optional<bool> IsDateColumn(const QString &table, const QString &column) override
+    {
+        auto it = columnKinds.find(table.toLower());
+        if (it == columnKinds.end()) {
+            QHash<QString, bool> kinds;
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?)", -1, &st, nullptr) == SQLITE_OK) {
+                const QByteArray name = table.toUtf8();
+                sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                    const QString decl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+                    kinds.insert(col.toLower(), TypeOfDeclaration(decl).code == TypeDate);
+                }
+            }
+            sqlite3_finalize(st);
+            it = columnKinds.insert(table.toLower(), kinds);
+        }
+        const auto kind = it->constFind(column.toLower());
+        if (kind == it->constEnd())
+            return std::nullopt;
+        return *kind;
     }
 
     // A prepared statement for one native text, from the cache when it has
@@ -390,7 +439,7 @@ struct Connection::Impl : Jet::SchemaLookup {
             data->columns.resize(ncol);
             for (int c = 0; c < ncol; ++c) {
                 ColumnInfo &info = data->columns[c];
-                info.baseName = QString::fromUtf8(sqlite3_column_name(st, c));
+                info.baseName = columnName(st, c);
                 info.name = info.baseName;
                 if (const char *t = sqlite3_column_table_name(st, c))
                     info.table = QString::fromUtf8(t);

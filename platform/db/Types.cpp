@@ -53,6 +53,8 @@ ColumnType TypeOfDeclaration(const QString &declaration)
 
 QVariant DateFromStored(const QString &text)
 {
+    if (const auto date = Values::FromStoredDate(text))
+        return *date;
     const auto when = Values::FromStoredText(text);
     if (!when)
         return {};

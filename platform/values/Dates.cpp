@@ -323,6 +323,21 @@ std::optional<QDateTime> FromStoredText(const QString &text)
     return std::nullopt;
 }
 
+std::optional<QDate> FromStoredDate(const QString &text)
+{
+    if (text.size() != 10)
+        return std::nullopt;
+    int i = 0;
+    int y = 0, m = 0, d = 0;
+    if (!ReadNumber(text, &i, 4, 4, &y) || !ReadChar(text, &i, u'-') || !ReadNumber(text, &i, 2, 2, &m)
+        || !ReadChar(text, &i, u'-') || !ReadNumber(text, &i, 2, 2, &d))
+        return std::nullopt;
+    const QDate date(y, m, d);
+    if (!InRange(date))
+        return std::nullopt;
+    return date;
+}
+
 std::optional<QDateTime> ToDateTime(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())

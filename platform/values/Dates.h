@@ -52,6 +52,10 @@ QString StoredText(const QTime &time);
 // alone (on the date-number origin). No blanks around it, no month-first
 // text, a two-digit hour.
 std::optional<QDateTime> FromStoredText(const QString &text);
+// A stored text that is a date alone, "YYYY-MM-DD", as that date; nothing
+// for any other text. Reading a whole column of dates this way spares the
+// date-time and its time zone.
+std::optional<QDate> FromStoredDate(const QString &text);
 
 // Any value that is a date: QDate, QDateTime, QTime (on the origin), a date
 // number, or a text in one of the forms the system stores or shows -- the

@@ -94,6 +94,14 @@ TEST_F(InputLsr, WindowAndStartState)
     EXPECT_EQ(editor->Cmb_FontSize()->itemText(6), "14");
     EXPECT_EQ(editor->Cmb_FontSize()->currentText(), "10");
     EXPECT_GT(editor->Cmb_FontName()->count(), 0);
+
+    // What is typed has the font and size the lists show.
+    QTest::keyClicks(Box(), "Typed");
+    QTextDocument back;
+    Rtf::ReadRtf(Box()->TextRTF(), &back);
+    const QTextCharFormat f = back.begin().begin().fragment().charFormat();
+    EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.0);
+    EXPECT_EQ(f.fontFamilies().toStringList().value(0), editor->Cmb_FontName()->currentText());
 }
 
 TEST_F(InputLsr, OkHandsBackTheRichAndThePlainText)
@@ -298,6 +306,25 @@ TEST_F(InputLsr, PageDownInsertsTheChosenSpecialNoteAtTheCaret)
     chosen = {"", "", ""};
     QTest::keyClick(Box(), Qt::Key_PageDown);
     EXPECT_EQ(Box()->Text(), "Remark: Fasting sample");
+
+    // A note stored as plain text comes in the font and size of the
+    // editor's typing.
+    Open("");
+    editor->SetNotePicker([](const QString &, const QString &, int) {
+        return QStringList{"PLAIN", "Plain note", "then more"};
+    });
+    QTest::keyClicks(Box(), "Typed ");
+    QTest::keyClick(Box(), Qt::Key_PageDown);
+    EXPECT_EQ(Box()->Text(), "Typed then more");
+    Box()->SetSelStart(0);
+    Box()->SetSelLength(5);
+    const double typedSize = Box()->SelFontSize();
+    const QString typedFont = Box()->SelFontName();
+    EXPECT_DOUBLE_EQ(typedSize, 10.0);
+    Box()->SetSelStart(6);
+    Box()->SetSelLength(9);
+    EXPECT_DOUBLE_EQ(Box()->SelFontSize(), typedSize);
+    EXPECT_EQ(Box()->SelFontName(), typedFont);
 }
 
 TEST_F(InputLsr, CancelAfterEditingLeavesTheCallersValue)
