@@ -27,13 +27,16 @@ bool isNativeAggregate(const QString &lowerName)
         || lowerName == QLatin1String("min") || lowerName == QLatin1String("max");
 }
 
-// Whether an expression is a date by its form alone: a #date# literal, a
-// function that gives a date, or such a date with days added or taken away.
+// Whether an expression is a date: a #date# literal, a column that holds
+// dates, a function that gives a date, or such a date with days added or
+// taken away.
 bool isDateExpr(const Expr &e)
 {
     switch (e.kind) {
     case Expr::Date:
         return true;
+    case Expr::Name:
+        return e.date;
     case Expr::Paren:
         return isDateExpr(*e.args[0]);
     case Expr::Function: {
@@ -375,8 +378,8 @@ private:
         if (e.op == QLatin1String("&"))
             return QStringLiteral("jet_concat(") + l + QStringLiteral(", ") + r + ')';
         // Dates are stored as texts, which the engine's + and - would read as
-        // their year. A date known as such (a #date# literal, Date(), Now(),
-        // a date function) counts in days, as the dialect does.
+        // their year. A date known as such (a #date# literal, a date column,
+        // Date(), Now(), a date function) counts in days, as the dialect does.
         if (e.op == QLatin1String("+") || e.op == QLatin1String("-")) {
             const bool leftDate = isDateExpr(*e.args[0]);
             const bool rightDate = isDateExpr(*e.args[1]);
