@@ -160,7 +160,7 @@ void Frm_Main::Choose(const QString &entryName)
     if (e->kind == MainMenu::Kind::Screen) {
         auto &registry = Forms::ScreenRegistry::Instance();
         if (!registry.IsRegistered(QLatin1String(e->screen))) {
-            Globel::ShowMessage(QString::fromLatin1(e->caption) + QStringLiteral(": ")
+            Globel::ShowMessage(QString::fromLatin1(e->caption).remove(QLatin1Char('&')) + QStringLiteral(": ")
                                 + QLatin1String(MainMenu::NotAvailableText));
             return;
         }

@@ -9,8 +9,11 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Only the application name is set: a display name would be appended
+    // by the platform to every window's caption ("Login VudozIrez - ..."),
+    // and the main window's caption must show the scrolling text alone.
+    // Boxes without a title of their own still take "TarvoLab".
     QApplication::setApplicationName(QStringLiteral("TarvoLab"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TarvoLab"));
     // The main window asks before it closes and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
     Masters::RegisterScreens();

@@ -189,6 +189,8 @@ struct Connection::Impl : Jet::SchemaLookup {
     // Saved queries: lower-case name -> (lower-case "table.column" -> view column).
     bool schemaLoaded = false;
     QHash<QString, QHash<QString, QString>> views;
+    // Lower-case table name -> (lower-case column -> holds dates).
+    QHash<QString, QHash<QString, bool>> columnKinds;
 
     ~Impl() { close(); }
 
@@ -199,6 +201,7 @@ struct Connection::Impl : Jet::SchemaLookup {
         statements.clear();
         translations.Clear();
         views.clear();
+        columnKinds.clear();
         schemaLoaded = false;
         if (db)
             sqlite3_close_v2(db);
@@ -216,6 +219,7 @@ struct Connection::Impl : Jet::SchemaLookup {
     {
         translations.Clear();
         views.clear();
+        columnKinds.clear();
         schemaLoaded = false;
     }
 
@@ -270,6 +274,30 @@ struct Connection::Impl : Jet::SchemaLookup {
             return exact;
         // A column computed in the query but named as the table's column.
         return it->value(QStringLiteral("*.") + column.toLower());
+    }
+
+    std::optional<bool> IsDateColumn(const QString &table, const QString &column) override
+    {
+        auto it = columnKinds.find(table.toLower());
+        if (it == columnKinds.end()) {
+            QHash<QString, bool> kinds;
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?)", -1, &st, nullptr) == SQLITE_OK) {
+                const QByteArray name = table.toUtf8();
+                sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                    const QString decl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+                    kinds.insert(col.toLower(), TypeOfDeclaration(decl).code == TypeDate);
+                }
+            }
+            sqlite3_finalize(st);
+            it = columnKinds.insert(table.toLower(), kinds);
+        }
+        const auto kind = it->constFind(column.toLower());
+        if (kind == it->constEnd())
+            return std::nullopt;
+        return *kind;
     }
 
     // A prepared statement for one native text, from the cache when it has

@@ -41,6 +41,7 @@ struct Expr {
     bool flag = false;
     bool negated = false;
     bool distinct = false;
+    bool date = false;    // Name: a column that holds dates
     std::vector<ExprPtr> args;
     SelectPtr subquery;
     int pos = 0;

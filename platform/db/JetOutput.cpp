@@ -27,6 +27,37 @@ bool isNativeAggregate(const QString &lowerName)
         || lowerName == QLatin1String("min") || lowerName == QLatin1String("max");
 }
 
+// Whether an expression is a date: a #date# literal, a column that holds
+// dates, a function that gives a date, or such a date with days added or
+// taken away.
+bool isDateExpr(const Expr &e)
+{
+    switch (e.kind) {
+    case Expr::Date:
+        return true;
+    case Expr::Name:
+        return e.date;
+    case Expr::Paren:
+        return isDateExpr(*e.args[0]);
+    case Expr::Function: {
+        static const char *const dateFunctions[] = {"date", "now", "time", "datevalue", "cdate", "dateadd"};
+        const QString lower = e.text.toLower();
+        for (const char *f : dateFunctions)
+            if (lower == QLatin1String(f))
+                return true;
+        return false;
+    }
+    case Expr::Binary:
+        if (e.op == QLatin1String("+"))
+            return isDateExpr(*e.args[0]) != isDateExpr(*e.args[1]);
+        if (e.op == QLatin1String("-"))
+            return isDateExpr(*e.args[0]) && !isDateExpr(*e.args[1]);
+        return false;
+    default:
+        return false;
+    }
+}
+
 void collectLeaves(const TableRefPtr &t, std::vector<TableRefPtr> &out)
 {
     if (t->kind == TableRef::Join) {
@@ -346,6 +377,22 @@ private:
         const QString r = expr(e.args[1]);
         if (e.op == QLatin1String("&"))
             return QStringLiteral("jet_concat(") + l + QStringLiteral(", ") + r + ')';
+        // Dates are stored as texts, which the engine's + and - would read as
+        // their year. A date known as such (a #date# literal, a date column,
+        // Date(), Now(), a date function) counts in days, as the dialect does.
+        if (e.op == QLatin1String("+") || e.op == QLatin1String("-")) {
+            const bool leftDate = isDateExpr(*e.args[0]);
+            const bool rightDate = isDateExpr(*e.args[1]);
+            const auto number = [](const QString &x) { return QStringLiteral("jet_cdbl(") + x + ')'; };
+            if (leftDate && rightDate && e.op == QLatin1String("-"))
+                return '(' + number(l) + QStringLiteral(" - ") + number(r) + ')';
+            if (leftDate && !rightDate)
+                return QStringLiteral("jet_cdate(") + number(l) + ' ' + e.op + ' ' + number(r) + ')';
+            if (rightDate && !leftDate && e.op == QLatin1String("+"))
+                return QStringLiteral("jet_cdate(") + number(l) + QStringLiteral(" + ") + number(r) + ')';
+            if (leftDate || rightDate)
+                fail(QStringLiteral("A date can only have days added or taken away, or another date taken away"), e.pos);
+        }
         if (e.op == QLatin1String("LIKE"))
             return (e.negated ? QStringLiteral("(NOT jet_like(") : QStringLiteral("(jet_like(")) + l + QStringLiteral(", ")
                 + r + QStringLiteral("))");

@@ -121,7 +121,41 @@ public:
 private:
     void name(Expr &e, const Scope *scope)
     {
-        if (!m_schema || e.star || e.parts.size() != 2)
+        if (!m_schema || e.star)
+            return;
+        mapIntoView(e, scope);
+        markDate(e, scope);
+    }
+
+    // Marks a column that holds dates, so that days added to it count as
+    // days: the source its qualifier names, or the first source of the
+    // nearest scope that has a column of its name.
+    void markDate(Expr &e, const Scope *scope)
+    {
+        if (e.parts.size() == 2) {
+            for (const Scope *s = scope; s; s = s->outer)
+                for (const Source &src : s->sources)
+                    if (src.refName.compare(e.parts[0], Qt::CaseInsensitive) == 0) {
+                        if (!src.table.isEmpty())
+                            e.date = m_schema->IsDateColumn(src.table, e.parts[1]).value_or(false);
+                        return;
+                    }
+        } else if (e.parts.size() == 1) {
+            for (const Scope *s = scope; s; s = s->outer)
+                for (const Source &src : s->sources) {
+                    if (src.table.isEmpty())
+                        continue;
+                    if (const auto isDate = m_schema->IsDateColumn(src.table, e.parts[0])) {
+                        e.date = *isDate;
+                        return;
+                    }
+                }
+        }
+    }
+
+    void mapIntoView(Expr &e, const Scope *scope)
+    {
+        if (e.parts.size() != 2)
             return;
         const QString &qualifier = e.parts[0];
         for (const Scope *s = scope; s; s = s->outer)

@@ -8,6 +8,7 @@
 // description naming what was not understood; nothing is dropped silently.
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace Db::Jet {
 
@@ -21,6 +22,14 @@ public:
     // The column of the view that shows column `column` of table `table`,
     // or an empty text.
     virtual QString ViewColumn(const QString &view, const QString &table, const QString &column) = 0;
+    // Whether the table or saved query has the column: nothing when it has
+    // not, else whether the column holds dates.
+    virtual std::optional<bool> IsDateColumn(const QString &table, const QString &column)
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(column);
+        return std::nullopt;
+    }
 };
 
 QString Translate(const QString &text, SchemaLookup *schema = nullptr);

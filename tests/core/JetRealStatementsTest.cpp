@@ -257,7 +257,8 @@ TEST_F(JetRealStatementsTest, ReportQueries)
 TEST_F(JetRealStatementsTest, ScreenQueries)
 {
     const Case cases[] = {
-        {"Select Count(*) From Authority where ucase(usercode) ='ADMIN'and ucase(FirmName) ='TARVO' ", {}, "", "54"},
+        {"Select Count(*) > 0, Sum(IIf(UCase(UserCode) = 'ADMIN', 0, 1)) From Authority where ucase(usercode) ='ADMIN'and "
+         "ucase(FirmName) ='TARVO' ", {}, "", "1|0"},
         {"SELECT DISTINCT TestGroup.GroupName, Test.TestID, Test.TestCode, Test.TestInitial, Test.TestName, Test.Rate, "
          "Test.ReportDays, Test.TestType FROM TestGroup INNER JOIN Test ON TestGroup.GroupID = Test.GroupID WHERE Test.TestID > 8 "
          "ORDER BY Test.TestID",

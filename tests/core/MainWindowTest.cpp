@@ -147,13 +147,22 @@ TEST_F(MainWindowTest, DoubleClickOnTheEmptyAreaNeedsCellData)
                                                     return new QWidget;
                                                 },
                                                 Forms::Placement::Child, "CellData"});
+    window->resize(800, 600);
     window->show();
     Forms::ScriptedPrompter prompter;
     window->ApplyRights({"Booking"});
     QTest::mouseDClick(window->MdiArea()->viewport(), Qt::LeftButton);
     EXPECT_EQ(made, 0);
     window->ApplyRights({"Cell Data"});
-    QTest::mouseDClick(window->MdiArea()->viewport(), Qt::LeftButton);
+    // A double-click inside a child window is that window's own.
+    auto *child = new QWidget;
+    child->resize(200, 150);
+    QMdiSubWindow *sub = window->MdiArea()->addSubWindow(child);
+    sub->move(150, 150);
+    sub->show();
+    QTest::mouseDClick(child, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(made, 0);
+    QTest::mouseDClick(window->MdiArea()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(made, 1);
 }
 

@@ -113,6 +113,13 @@ TEST_F(JetStatementTest, ConstructsOfTheDialect)
         {"SELECT BookingCode FROM Booking WHERE Dated >= #12/31/2024# ORDER BY BookingCode", {}, "B2; B4"},
         {"SELECT BookingCode FROM Booking WHERE Dated = #12/31/2024 10:00:00 AM#", {}, "B2"},
         {"SELECT BookingCode FROM Booking WHERE Dated < #12/01/2024# Or Dated > #2024-12-31 23:00#", {}, "B3; B4"},
+        // Days added to and taken from a date, dates taken from each other.
+        {"SELECT BookingCode FROM Booking WHERE Dated >= #12/31/2024# - 30 AND Dated < (#12/31/2024# + 1) ORDER BY 1", {}, "B1; B2"},
+        {"SELECT #1/1/2025# - #12/1/2024#, 1 + #12/31/2024#, DateValue(Dated) - ?, Date() - Date() FROM Booking WHERE BookingID = 2",
+         {2}, "31|2025-01-01|2024-12-29|0"},
+        {"SELECT Dated + 1, BookingItem.DelivaryDate - Booking.Dated FROM Booking INNER JOIN BookingItem ON "
+         "BookingItem.BookingID = Booking.BookingID WHERE Dated - 1 >= #11/30/2024# AND BookingItem.TestCode = 'HEMO'", {},
+         "2024-12-02|1"},
         // Dates as bound parameters compare the same way.
         {"SELECT BookingCode FROM Booking WHERE Dated Between ? And ? ORDER BY 1", {QDate(2024, 11, 30), QDate(2024, 12, 1)}, "B1; B3"},
         // Texts in double quotes; text columns compare without regard to case.
@@ -175,6 +182,8 @@ TEST_F(JetStatementTest, StatementsThatChangeRows)
         {"UPDATE (Booking INNER JOIN BookingItem ON Booking.BookingID = BookingItem.BookingID) INNER JOIN Test ON "
          "Test.TestID = BookingItem.TestID SET BookingItem.Rate = 0 WHERE Test.TestCode = 'WBC' AND Booking.CentreCode = 'LAB'", {},
          "200; 0; 150; 0", "SELECT Rate FROM BookingItem"},
+        {"UPDATE BookingItem SET DelivaryDate = DelivaryDate + ? WHERE TestCode = 'HEMO'", {2}, "2024-12-04",
+         "SELECT DelivaryDate FROM BookingItem WHERE TestCode = 'HEMO'"},
         {"UPDATE Booking SET Booking.IsPrinted = True, Amount = Amount + ? WHERE BookingCode = 'B3'", {10},
          "True|90", "SELECT IsPrinted, Amount FROM Booking WHERE BookingID = 3"},
         {"INSERT INTO Booking (BookingCode, Dated, IsPrinted) VALUES ('B5', #2/29/2024#, False)", {},

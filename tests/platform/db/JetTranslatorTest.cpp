@@ -69,6 +69,7 @@ TEST(JetTranslator, WhatCannotBeTranslatedFailsWithADescription)
         {"SELECT UCase(*) FROM a", "* is not an argument"},
         {"SELECT FROM Booking", "FROM cannot stand here"},
         {"GRANT ALL ON Booking", "cannot begin"},
+        {"SELECT Date() + #12/31/2024# FROM Booking", "days added"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.jet);

@@ -1,6 +1,7 @@
 #include "RtfDescribe.h"
 #include "platform/rtf/Rtf.h"
 
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -208,4 +209,21 @@ TEST(Rtf, ReadsADocumentWrittenByAWordProcessor)
         "[r]{Liberation Serif 10 #c80000}Dr. A. Nurse");
     EXPECT_EQ(DescribeRtf(sample), expected);
     EXPECT_EQ(Reread(sample), expected);
+}
+
+// A file saved by a word processor from a document that this module wrote:
+// the same text and formats come back, and survive writing again.
+TEST(Rtf, ReadsAFileSavedByAWordProcessor)
+{
+    QFile file(QStringLiteral(RTF_TEST_DATA "/written-by-word-processor.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    Rtf::ReadRtfBytes(file.readAll(), &doc);
+    const QString expected = QString::fromUtf8(
+        "[c]{Times New Roman 16 b}Haemogram Report\n"
+        "[l]{Arial 10}Haemoglobin {Arial 10 i #c80000}13.5 g/dL{Arial 10 u} café – reviewed\n"
+        "[j]{Arial 10}A justified paragraph of several words that should wrap across more than one line "
+        "in the word processor so that justification is visible at the right margin of the page.");
+    EXPECT_EQ(DescribeDocument(doc), expected);
+    EXPECT_EQ(Reread(Rtf::WriteRtf(&doc)), expected);
 }
