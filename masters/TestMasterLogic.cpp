@@ -334,8 +334,11 @@ bool Logic::LoadStored()
     }
     for (const HeaderField &field : HeaderFields()) {
         const QString name = QString::fromLatin1(field.name);
-        if (rs.HasField(name))
-            Fields.*field.member = Globel::NullToText(rs.Value(name));
+        if (!rs.HasField(name))
+            continue;
+        // As the form filler shows a row: a stored 0 shows as an empty box.
+        const QString text = Globel::NullToText(rs.Value(name));
+        Fields.*field.member = text == QLatin1String("0") ? QString() : text;
     }
     // A profile (TestType 1) belongs to the profile screen even when it
     // carries a report group; a row without a group is one too.
@@ -360,9 +363,11 @@ void Logic::LoadTest()
     m_loadedByValidSave = false;
     if (!ValidSave())
         return;
-    if (EntryMode == QLatin1String("Edit") && !m_loadedByValidSave)
-        LoadStored();
+    const bool loaded = m_loadedByValidSave;
     m_loadedByValidSave = false;
+    // A code that is not stored ends the loading with the boxes as they were.
+    if (EntryMode == QLatin1String("Edit") && !loaded && !LoadStored())
+        return;
     if (Fields.TestInitial.isEmpty())
         Fields.TestInitial = Fields.TestCode;
 }

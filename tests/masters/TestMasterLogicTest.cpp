@@ -290,12 +290,17 @@ TEST_F(TestMasterLogicTest, EditModeLoadAndCodeOfAnotherTest)
     logic.LoadTest();
     EXPECT_EQ(prompter.BoxTexts(), QStringList{"No entry found"});
     EXPECT_EQ(logic.Fields.TestName, "kept");
+    EXPECT_TRUE(logic.Fields.TestInitial.isEmpty());  // the loading ended there
 
+    // A stored 0 shows as an empty box, as the form filler shows it.
+    Globel::Deredarion().Execute("Update Test Set Rate = 0, ReportDays = 2 Where TestCode = 'PLTHEMO'");
     prompter.Clear();
     logic.Fields.TestCode = "PLTHEMO";
     logic.LoadTest();
     EXPECT_TRUE(prompter.BoxTexts().isEmpty());
     EXPECT_EQ(logic.Fields.TestID, "3");
+    EXPECT_EQ(logic.Fields.Rate, "");
+    EXPECT_EQ(logic.Fields.ReportDays, "2");
     logic.Fields.TestCode = "WBCHEMO";
     logic.LeaveTestCode();
     EXPECT_EQ(prompter.BoxTexts(), QStringList{"Testcode Exist try another"});
