@@ -153,9 +153,10 @@ QString DescriptionOf(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// The failure path of the savers: the description, the rollback, the
-// messages, the end of the program.
-SaveStatus Fail(const QString &description, int levelBefore, bool missingValue, bool clearExtra)
+// The failure path of the savers: the description, the rollback of the
+// saver's own statements (inside a caller's transaction, of its savepoint
+// only), the messages, the end of the program.
+SaveStatus Fail(const QString &description, int levelBefore, bool missingValue)
 {
     Plain(description);
     try {
@@ -164,8 +165,6 @@ SaveStatus Fail(const QString &description, int levelBefore, bool missingValue, 
     } catch (const std::exception &) {
         // Nothing more can be undone.
     }
-    if (clearExtra)
-        ExtraFieldValues.Clear();
     if (missingValue)
         Plain(QString::fromUtf8(MsgNoValue));
     Plain(QString::fromUtf8(MsgReopen));
@@ -317,10 +316,39 @@ ProgramEnd SetSaveFailureEnd(ProgramEnd end)
     return before;
 }
 
-// ---------------------------------------------------------------- SaveForm
+// ---------------------------------------------------------------- one row
 
-SaveStatus SaveForm(QWidget *window, const QString &mode, const QString &table,
-                    const QString &columns, const QString &deleteSql, const QVariantList &deleteParams)
+void RecordValues::AddText(const QString &column, const QString &text)
+{
+    m_texts.Add(column, text);
+}
+
+void RecordValues::AddMaskedText(const QString &column, const QString &text)
+{
+    m_texts.Add(column, text);
+    m_masked.Add(column, true);
+}
+
+void RecordValues::AddValue(const QString &column, const QVariant &value)
+{
+    m_ready.Add(column, value);
+}
+
+namespace {
+
+// The text of a column's box: from a text box or combo, or a masked box.
+struct BoxText {
+    bool masked = false;
+    QString text;
+};
+using BoxLookup = std::function<std::optional<BoxText>(const QString &column)>;
+
+// The saver of one row. Each listed column takes its box's text, converted
+// by its class, into `collected` (which may already hold ready values; a
+// column in both fails), then the row is inserted from `collected`.
+SaveStatus SaveRecordFrom(const QString &mode, const QString &table, const QString &columns,
+                          const BoxLookup &boxes, FieldValues &collected, const QString &deleteSql,
+                          const QVariantList &deleteParams)
 {
     const int levelBefore = Deredarion().TransactionLevel();
     bool missing = false;
@@ -338,139 +366,114 @@ SaveStatus SaveForm(QWidget *window, const QString &mode, const QString &table,
         for (const QString &name : names) {
             const Db::ColumnInfo &col = RequireColumn(cols, name, table);
             const QString typeClass = FieldTypeName(col.type);
-            QWidget *control = Forms::FindControl(window, name);
-            if (!control)
-                continue;
-            const Forms::ControlKind kind = Forms::KindOf(control);
-            if (IsTextBox(kind)) {
-                const QString text = Forms::ControlText(control);
+            const std::optional<BoxText> box = boxes(name);
+            if (!box)
+                continue;  // no box: the value must be a ready one
+            const QString &text = box->text;
+            if (!box->masked) {
                 if (typeClass == QLatin1String("Text")) {
-                    ExtraFieldValues.Add(name, StoredText(text));
+                    collected.Add(name, StoredText(text));
                 } else if (typeClass == QLatin1String("Number")) {
                     if (!text.isEmpty() && !Values::IsNumeric(text)) {
                         ShowMessage(QString::fromUtf8(MsgFillNumber) + text);
-                        ExtraFieldValues.Clear();
                         return SaveStatus::Refused;
                     }
-                    ExtraFieldValues.Add(name, text.isEmpty() ? QVariant(qint64(0)) : NumberValue(text));
+                    collected.Add(name, text.isEmpty() ? QVariant(qint64(0)) : NumberValue(text));
                 } else {
                     Inform(QString::fromUtf8(MsgFieldType));
-                    ExtraFieldValues.Clear();
                     return SaveStatus::Refused;
                 }
-            } else if (kind == Forms::ControlKind::Masked) {
+            } else {
                 if (typeClass != QLatin1String("Date")) {
                     Inform(QString::fromUtf8(MsgMaskedType));
-                    ExtraFieldValues.Clear();
                     return SaveStatus::Refused;
                 }
-                ExtraFieldValues.Add(name, DateValue(Forms::ControlText(control)));
+                collected.Add(name, DateValue(text));
             }
-            // Any other kind of control gives no value: it must be an extra one.
         }
 
         QStringList insertNames;
         QVariantList values;
         for (const QString &name : names) {
-            if (!ExtraFieldValues.Contains(name)) {
+            if (!collected.Contains(name)) {
                 missing = true;
                 throw MissingValue(Db::Error::Kind::Usage,
                                    QStringLiteral("No value given for field ") + name);
             }
             insertNames << RequireColumn(cols, name, table).name;
-            values << ExtraFieldValues.Value(name);
+            values << collected.Value(name);
         }
         const QString insert = InsertStatement(table, insertNames);
 
-        SaveStatus status = SaveStatus::Refused;
-        if (mode == QLatin1String("Add")) {
-            Deredarion().BeginTrans();
-            Deredarion().Execute(insert, values);
-            Deredarion().CommitTrans();
-            status = SaveStatus::Saved;
-        } else if (mode == QLatin1String("Edit")) {
-            Deredarion().BeginTrans();
+        const bool add = mode == QLatin1String("Add");
+        const bool edit = mode == QLatin1String("Edit");
+        if (!add && !edit)
+            return SaveStatus::Refused;
+        Deredarion().BeginTrans();
+        if (edit)
             Deredarion().Execute(deleteSql, deleteParams);
-            Deredarion().Execute(insert, values);
-            Deredarion().CommitTrans();
-            status = SaveStatus::Saved;
-        }
-        ExtraFieldValues.Clear();
-        return status;
+        Deredarion().Execute(insert, values);
+        Deredarion().CommitTrans();
+        return SaveStatus::Saved;
     } catch (const std::exception &e) {
-        return Fail(DescriptionOf(e), levelBefore, missing, true);
+        return Fail(DescriptionOf(e), levelBefore, missing);
     }
 }
 
-// ---------------------------------------------------------------- SaveGrid
-
-SaveStatus SaveGrid(QWidget *window, const QString &mode, const QString &table,
-                    const QString &mapping, FlexGrid *grid, const QString &deleteSql,
-                    const QVariantList &deleteParams)
+// The saver of rows: every value of every row is converted before the
+// first insert.
+SaveStatus SaveRowsFrom(const QString &mode, const QString &table, const QStringList &fields,
+                        const RowSource &source, const QString &deleteSql,
+                        const QVariantList &deleteParams)
 {
-    if (!grid || grid->Rows() < 3) {
+    if (source.RowCount() < 1) {
         Inform(QString::fromUtf8(MsgTooFewRows));
         return SaveStatus::Refused;
     }
     const int levelBefore = Deredarion().TransactionLevel();
     try {
         const QVector<Db::ColumnInfo> cols = TableColumns(table);
-        const QVector<MappingPair> pairs = ParseMapping(mapping);
-
         QStringList names;
         QVector<QString> classes;
-        QVector<QWidget *> controls;
-        for (const MappingPair &p : pairs) {
-            const Db::ColumnInfo &col = RequireColumn(cols, p.field, table);
+        for (const QString &field : fields) {
+            const Db::ColumnInfo &col = RequireColumn(cols, field, table);
             names << col.name;
             classes << FieldTypeName(col.type);
-            controls << Forms::FindControl(window, p.field);
         }
 
-        // Every value is taken before anything is written.
         QVector<QVariantList> rows;
-        for (int r = 1; r <= grid->Rows() - 2; ++r) {
+        for (int r = 0; r < source.RowCount(); ++r) {
             QVariantList values;
-            for (int i = 0; i < pairs.size(); ++i) {
-                const MappingPair &p = pairs.at(i);
-                QWidget *control = controls.at(i);
+            for (int i = 0; i < fields.size(); ++i) {
                 const QString &typeClass = classes.at(i);
-                if (typeClass == QLatin1String("Text")) {
-                    QString text;
-                    if (control)
-                        text = Forms::ControlText(control);
-                    else if (p.sourceIsColumn)
-                        text = grid->TextMatrix(r, p.column);
-                    else {
+                const bool text = typeClass == QLatin1String("Text");
+                const bool number = typeClass == QLatin1String("Number");
+                if (!text && !number && typeClass != QLatin1String("Date")) {
+                    Inform(QString::fromUtf8(MsgDataType));
+                    return SaveStatus::Refused;
+                }
+                const std::optional<RowValue> given = source.Value(r, i, typeClass);
+                if (!given) {
+                    if (text) {
                         Inform(QString::fromUtf8(MsgControlName));
                         return SaveStatus::Refused;
                     }
-                    values << StoredText(text);
-                } else if (typeClass == QLatin1String("Number")) {
-                    QString text;
-                    if (control)
-                        text = Forms::ControlText(control);
-                    else if (p.sourceIsColumn)
-                        text = grid->TextMatrix(r, p.column);
-                    else
-                        throw Failure(QStringLiteral("No value for field ") + p.field
-                                      + QStringLiteral(": its source is neither a control nor a column number"));
-                    if (!text.isEmpty() && !Values::IsNumeric(text)) {
-                        Plain(QString::fromUtf8(MsgFillNumber) + text);
+                    throw Failure(QStringLiteral("No value for field ") + fields.at(i)
+                                  + QStringLiteral(": its source is neither a control nor a column number"));
+                }
+                if (!given->typed) {
+                    values << given->value;
+                } else if (text) {
+                    values << StoredText(given->value.toString());
+                } else if (number) {
+                    const QString typed = given->value.toString();
+                    if (!typed.isEmpty() && !Values::IsNumeric(typed)) {
+                        Plain(QString::fromUtf8(MsgFillNumber) + typed);
                         return SaveStatus::Refused;
                     }
-                    values << (text.isEmpty() ? QVariant() : NumberValue(text));
-                } else if (typeClass == QLatin1String("Date")) {
-                    if (control)
-                        values << DateValue(Forms::ControlText(control));
-                    else if (p.sourceIsColumn)
-                        values << CellDateValue(grid, r, p.column);
-                    else
-                        throw Failure(QStringLiteral("No value for field ") + p.field
-                                      + QStringLiteral(": its source is neither a control nor a column number"));
+                    values << (typed.isEmpty() ? QVariant() : NumberValue(typed));
                 } else {
-                    Inform(QString::fromUtf8(MsgDataType));
-                    return SaveStatus::Refused;
+                    values << DateValue(given->value.toString());
                 }
             }
             rows.append(values);
@@ -490,8 +493,129 @@ SaveStatus SaveGrid(QWidget *window, const QString &mode, const QString &table,
         Deredarion().CommitTrans();
         return SaveStatus::Saved;
     } catch (const std::exception &e) {
-        return Fail(DescriptionOf(e), levelBefore, false, false);
+        return Fail(DescriptionOf(e), levelBefore, false);
     }
+}
+
+// Rows given as values by column name.
+class ValueRows : public RowSource {
+public:
+    ValueRows(const QStringList &fields, const QVector<FieldValues> &rows) : m_fields(fields), m_rows(rows) {}
+    int RowCount() const override { return int(m_rows.size()); }
+    std::optional<RowValue> Value(int row, int field, const QString &) const override
+    {
+        const FieldValues &values = m_rows.at(row);
+        const QString &name = m_fields.at(field);
+        if (!values.Contains(name))
+            return std::nullopt;
+        const QVariant value = values.Value(name);
+        return RowValue{value, value.typeId() == QMetaType::QString};
+    }
+
+private:
+    const QStringList &m_fields;
+    const QVector<FieldValues> &m_rows;
+};
+
+// The data rows of a grid (rows 1 to Rows() - 2) through a mapping: a field
+// from the control named like it, else from the cell of its column.
+class GridRows : public RowSource {
+public:
+    GridRows(QWidget *window, FlexGrid *grid, const QVector<MappingPair> &pairs) : m_grid(grid), m_pairs(pairs)
+    {
+        for (const MappingPair &p : pairs)
+            m_controls << Forms::FindControl(window, p.field);
+    }
+    int RowCount() const override { return qMax(0, m_grid->Rows() - 2); }
+    std::optional<RowValue> Value(int row, int field, const QString &typeClass) const override
+    {
+        // A date column takes the date a cell holds, else its text read as
+        // a date; the other columns the texts as typed.
+        const bool date = typeClass == QLatin1String("Date");
+        const MappingPair &p = m_pairs.at(field);
+        if (QWidget *control = m_controls.at(field)) {
+            const QString text = Forms::ControlText(control);
+            return date ? RowValue{DateValue(text), false} : RowValue{text, true};
+        }
+        if (!p.sourceIsColumn)
+            return std::nullopt;
+        const int r = row + 1;
+        return date ? RowValue{CellDateValue(m_grid, r, p.column), false}
+                    : RowValue{m_grid->TextMatrix(r, p.column), true};
+    }
+
+private:
+    FlexGrid *m_grid;
+    const QVector<MappingPair> &m_pairs;
+    QVector<QWidget *> m_controls;
+};
+
+} // namespace
+
+SaveStatus SaveRecord(const QString &mode, const QString &table, const QString &columns,
+                      const RecordValues &values, const QString &deleteSql, const QVariantList &deleteParams)
+{
+    FieldValues collected = values.Ready();
+    const BoxLookup boxes = [&values](const QString &column) -> std::optional<BoxText> {
+        if (!values.HasText(column))
+            return std::nullopt;
+        return BoxText{values.IsMasked(column), values.Text(column)};
+    };
+    return SaveRecordFrom(mode, table, columns, boxes, collected, deleteSql, deleteParams);
+}
+
+SaveStatus SaveRows(const QString &mode, const QString &table, const QStringList &fields,
+                    const RowSource &rows, const QString &deleteSql, const QVariantList &deleteParams)
+{
+    return SaveRowsFrom(mode, table, fields, rows, deleteSql, deleteParams);
+}
+
+SaveStatus SaveRows(const QString &mode, const QString &table, const QStringList &fields,
+                    const QVector<FieldValues> &rows, const QString &deleteSql,
+                    const QVariantList &deleteParams)
+{
+    return SaveRowsFrom(mode, table, fields, ValueRows(fields, rows), deleteSql, deleteParams);
+}
+
+// ---------------------------------------------------------------- SaveForm
+
+SaveStatus SaveForm(QWidget *window, const QString &mode, const QString &table,
+                    const QString &columns, const QString &deleteSql, const QVariantList &deleteParams)
+{
+    // The controls' values are gathered into ExtraFieldValues beside the
+    // caller's extra ones; the collection is empty again afterwards.
+    const BoxLookup boxes = [window](const QString &column) -> std::optional<BoxText> {
+        QWidget *control = Forms::FindControl(window, column);
+        if (!control)
+            return std::nullopt;
+        const Forms::ControlKind kind = Forms::KindOf(control);
+        if (IsTextBox(kind))
+            return BoxText{false, Forms::ControlText(control)};
+        if (kind == Forms::ControlKind::Masked)
+            return BoxText{true, Forms::ControlText(control)};
+        return std::nullopt;  // any other kind gives no value: it must be an extra one
+    };
+    const SaveStatus status =
+        SaveRecordFrom(mode, table, columns, boxes, ExtraFieldValues, deleteSql, deleteParams);
+    ExtraFieldValues.Clear();
+    return status;
+}
+
+// ---------------------------------------------------------------- SaveGrid
+
+SaveStatus SaveGrid(QWidget *window, const QString &mode, const QString &table,
+                    const QString &mapping, FlexGrid *grid, const QString &deleteSql,
+                    const QVariantList &deleteParams)
+{
+    if (!grid || grid->Rows() < 3) {
+        Inform(QString::fromUtf8(MsgTooFewRows));
+        return SaveStatus::Refused;
+    }
+    const QVector<MappingPair> pairs = ParseMapping(mapping);
+    QStringList fields;
+    for (const MappingPair &p : pairs)
+        fields << p.field;
+    return SaveRowsFrom(mode, table, fields, GridRows(window, grid, pairs), deleteSql, deleteParams);
 }
 
 // ---------------------------------------------------------------- fillers

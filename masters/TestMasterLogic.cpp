@@ -2,8 +2,10 @@
 
 #include "core/GlobelData.h"
 #include "core/GlobelMessages.h"
+#include "core/GlobelSave.h"
 #include "platform/db/DbError.h"
 #include "platform/forms/Prompter.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/values/Values.h"
 
 #include <cmath>
@@ -27,33 +29,42 @@ bool IsQuickTest(const QString &code)
         || code == QLatin1String("PLTHEMO");
 }
 
-// A number column's value from its box: empty is 0, a number as it reads;
-// nothing for a text that is no number.
-bool NumberValue(const QString &text, QVariant *value)
+// The savers' rule for a number box: empty (stored as 0) or a number.
+bool IsNumberText(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        *value = QVariant(qint64(0));
-        return true;
-    }
-    if (!Values::IsNumeric(t))
-        return false;
-    const double number = Values::Val(t);
-    if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 9.0e15)
-        *value = QVariant(qint64(number));
-    else
-        *value = QVariant(number);
-    return true;
+    return text.isEmpty() || Values::IsNumeric(text);
 }
 
-// Texts are stored as the program's other entry screens store them: a
-// typed "'" becomes "`".
-QString Stored(const QString &text)
-{
-    QString stored = text;
-    stored.replace(QLatin1Char('\''), QLatin1Char('`'));
-    return stored;
-}
+// The data rows of the grid (all but the entry row) for the line saver:
+// the test's number and code, then the grid's columns. A rich-text default
+// result is stored as it stands: the "'" of its escapes is no typed one.
+class LineRows : public Globel::RowSource {
+public:
+    LineRows(const QVector<Line> &rows, const QString &testId, const QString &code)
+        : m_rows(rows), m_testId(testId), m_code(code)
+    {
+    }
+    int RowCount() const override { return qMax(0, int(m_rows.size()) - 1); }
+    std::optional<Globel::RowValue> Value(int row, int field, const QString &) const override
+    {
+        if (field == 0)
+            return Globel::RowValue{m_testId, true};
+        if (field == 1)
+            return Globel::RowValue{m_code, true};
+        const int col = field - 2;
+        const QString text = m_rows.at(row).value(col);
+        return Globel::RowValue{text, !(col == 2 && Rtf::IsRtf(text))};
+    }
+
+private:
+    const QVector<Line> &m_rows;
+    QString m_testId;
+    QString m_code;
+};
+
+const char *const kTestColumns =
+    "DeptID,TestID,TestCode,TestName,TestInitial,Rate,ResultPass,ResultFail,ReportDays,TestType,GroupID,"
+    "PrintRefValue,PrintSeprate";
 
 const char *const kCaptionColumns[AgeCaptionRows] = {
     "NormalDefault", "NormalQuater", "Normal1", "Normal6", "Normal12", "Normalmale", "NormalFemale"};
@@ -443,8 +454,7 @@ bool Logic::Save()
     }
     const std::pair<const char *, QString> numbers[] = {{"Rate", Fields.Rate}, {"ReportDays", Fields.ReportDays}};
     for (const auto &number : numbers) {
-        QVariant value;
-        if (!NumberValue(number.second, &value)) {
+        if (!IsNumberText(number.second)) {
             Box().Plain(QString::fromLatin1(Text::FillNumber) + number.second);
             m_focus = QString::fromLatin1(number.first);
             return false;
@@ -462,64 +472,87 @@ bool Logic::WriteTest(int shownId)
     Db::Connection &db = Globel::Deredarion();
     const bool edit = EntryMode == QLatin1String("Edit");
     Renumber(Rows);
+    // The header, the lines and the captions are one unit: the savers run
+    // inside this transaction, and whatever they do not report as saved
+    // undoes all of it.
+    const int levelBefore = db.TransactionLevel();
+    const auto undo = [&db, levelBefore] {
+        try {
+            while (db.TransactionLevel() > levelBefore)
+                db.RollbackTrans();
+        } catch (const Db::Error &) {
+            // Nothing more can be undone.
+        }
+    };
     db.BeginTrans();
     try {
         int testId = shownId;
         if (edit) {
-            db.Execute(QStringLiteral("Delete From Test Where TestID = ?"), {testId});
-            db.Execute(QStringLiteral("Delete From TestItem Where TestID = ?"), {testId});
             Globel::IncrementCounter(QString::fromLatin1(kTestSeries));
         } else {
             // The number stored is taken from the series now, so that two
             // windows never store one number; it may be above the one shown.
             testId = int(Values::Val(Globel::TakeCounter(db, QString::fromLatin1(kTestSeries))));
             if (testId > LastTestID) {
-                db.RollbackTrans();
+                undo();
                 Box().Inform(QString::fromLatin1(Text::IndexOutOfRange));
                 Refresh();
                 return false;
             }
         }
         Fields.TestID = QString::number(testId);
-        QVariant rate, days, group;
-        NumberValue(Fields.Rate, &rate);
-        NumberValue(Fields.ReportDays, &days);
-        NumberValue(Fields.GroupID, &group);
+        const QString id = Fields.TestID;
         const QString code = Fields.TestCode.trimmed();
-        db.Execute(QStringLiteral(
-                       "Insert Into Test (DeptID, TestID, TestCode, TestName, TestInitial, Rate, "
-                       "ResultPass, ResultFail, ReportDays, TestType, GroupID, PrintRefValue, PrintSeprate) "
-                       "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                   {Stored(Fields.DeptID), testId, Stored(code), Stored(Fields.TestName),
-                    Stored(Fields.TestInitial), rate, Fields.ResultPass, Stored(Fields.ResultFail), days,
-                    group, Stored(Fields.PrintRefValue), Stored(Fields.PrintSeprate)});
-        QString insertLine = QStringLiteral("Insert Into TestItem (TestID, TestCode");
-        for (const QString &column : LineColumns())
-            insertLine += QStringLiteral(", ") + column;
-        insertLine += QStringLiteral(") Values (?, ?") + QStringLiteral(", ?").repeated(GridCols) + ')';
-        for (int r = 0; r + 1 < Rows.size(); ++r) {
-            QVariantList params = {testId, Stored(code), r + 1};
-            for (int c = 1; c < GridCols; ++c)
-                params << Stored(Rows[r].value(c));
-            db.Execute(insertLine, params);
+
+        Globel::RecordValues test;
+        for (const HeaderField &field : HeaderFields()) {
+            const QString name = QString::fromLatin1(field.name);
+            if (name == QLatin1String("GroupName"))
+                continue;  // shown for GroupID, not a column
+            if (name == QLatin1String("TestCode"))
+                test.AddText(name, code);
+            else if (name == QLatin1String("ResultPass") && Rtf::IsRtf(Fields.ResultPass))
+                test.AddValue(name, Fields.ResultPass);  // the "'" of its escapes is no typed one
+            else
+                test.AddText(name, Fields.*field.member);
         }
+        test.AddValue(QStringLiteral("TestType"), 0);
+        if (Globel::SaveRecord(EntryMode, QStringLiteral("Test"), QString::fromLatin1(kTestColumns), test,
+                               QStringLiteral("Delete From Test Where TestID = ?"), {testId})
+            != Globel::SaveStatus::Saved) {
+            undo();
+            return false;
+        }
+
+        QStringList fields = {QStringLiteral("TestID"), QStringLiteral("TestCode")};
+        fields += LineColumns();
+        const LineRows lines(Rows, id, code);
+        if (Globel::SaveRows(EntryMode, QStringLiteral("TestItem"), fields, lines,
+                             QStringLiteral("Delete From TestItem Where TestID = ?"), {testId})
+            != Globel::SaveStatus::Saved) {
+            undo();
+            return false;
+        }
+
         if (UseAgeCaptions && CaptionsConfirmed) {
-            db.Execute(QStringLiteral("Delete From TestAgeCaption Where TestID = ?"), {testId});
-            QVariantList params = {testId};
-            for (const AgeCaption &caption : Captions)
-                params << CaptionText(caption);
-            db.Execute(QStringLiteral(
-                           "Insert Into TestAgeCaption (TestID, NormalDefault, NormalQuater, Normal1, "
-                           "Normal6, Normal12, Normalmale, NormalFemale) Values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       params);
+            Globel::RecordValues captions;
+            captions.AddText(QStringLiteral("TestID"), id);
+            QString columns = QStringLiteral("TestID");
+            for (int i = 0; i < AgeCaptionRows; ++i) {
+                captions.AddText(QString::fromLatin1(kCaptionColumns[i]), CaptionText(Captions[i]));
+                columns += QLatin1Char(',') + QString::fromLatin1(kCaptionColumns[i]);
+            }
+            if (Globel::SaveRecord(QStringLiteral("Edit"), QStringLiteral("TestAgeCaption"), columns, captions,
+                                   QStringLiteral("Delete From TestAgeCaption Where TestID = ?"), {testId})
+                != Globel::SaveStatus::Saved) {
+                undo();
+                return false;
+            }
         }
         db.CommitTrans();
         return true;
     } catch (const Db::Error &e) {
-        try {
-            db.RollbackTrans();
-        } catch (const Db::Error &) {
-        }
+        undo();
         Box().Plain(e.Description());
         return false;
     }

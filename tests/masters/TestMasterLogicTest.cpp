@@ -1,6 +1,7 @@
 #include "masters/TestMasterLogic.h"
 
 #include "core/GlobelData.h"
+#include "core/GlobelSave.h"
 #include "platform/forms/Prompter.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -490,4 +491,51 @@ TEST_F(TestMasterLogicTest, PickListQueriesRun)
     EXPECT_EQ(Globel::OpenRecordset(GroupTestsBrowseSql(), {2}).RecordCount(), 0);
     Db::Recordset search = Globel::OpenRecordset(SearchBrowseSql());
     EXPECT_EQ(search.Value(1).toString(), "HEMO");  // the second cell is the code
+}
+
+TEST_F(TestMasterLogicTest, ARefusedLineLeavesNothingOfTheTestWritten)
+{
+    int ends = 0;
+    const Globel::ProgramEnd before = Globel::SetSaveFailureEnd([&ends] { ++ends; });
+    Globel::Deredarion().ExecuteNative(
+        "CREATE TRIGGER RefuseLine BEFORE INSERT ON TestItem WHEN NEW.Item = 'refused' "
+        "BEGIN SELECT RAISE(ABORT, 'line refused'); END");
+    TypeNewTest();
+    logic.Rows.insert(1, MakeLine("refused"));
+    EXPECT_FALSE(logic.Save());
+    EXPECT_EQ(prompter.BoxTexts().last(), "Close and Re open Program\r");  // with its line end
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(Globel::Deredarion().TransactionLevel(), 0);
+    EXPECT_EQ(Count("Select Count(*) From Test Where TestCode = 'LIPID'"), 0);
+    EXPECT_EQ(Count("Select Count(*) From TestItem Where TestCode = 'LIPID'"), 0);
+    EXPECT_EQ(Series(), "5");
+
+    // Editing a stored test: its old row and lines stay as they were.
+    prompter.Clear();
+    logic.Refresh();
+    logic.Fields.TestCode = "WBCHEMO";
+    prompter.Answer(Answer::Ok);
+    logic.LoadTest();
+    ASSERT_EQ(logic.EntryMode, "Edit");
+    const int lines = Count("Select Count(*) From TestItem Where TestCode = 'WBCHEMO'");
+    logic.Fields.TestName = "renamed";
+    logic.Rows.insert(0, MakeLine("refused"));
+    EXPECT_FALSE(logic.Save());
+    EXPECT_EQ(ends, 2);
+    EXPECT_NE(Globel::GetValue("Select TestName From Test Where TestCode = 'WBCHEMO'"), "renamed");
+    EXPECT_EQ(Count("Select Count(*) From TestItem Where TestCode = 'WBCHEMO'"), lines);
+    Globel::SetSaveFailureEnd(before);
+}
+
+TEST_F(TestMasterLogicTest, RichTextIsStoredAsItStandsAndTypedApostrophesAsBackquotes)
+{
+    const QString rich = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 37 \\'b0C\\par}";
+    TypeNewTest();
+    logic.Rows[0][2] = rich;
+    logic.Rows[1][2] = "Patient's own";
+    logic.Fields.ResultPass = rich;
+    ASSERT_TRUE(logic.Save()) << prompter.BoxTexts().join(" / ").toStdString();
+    EXPECT_EQ(Globel::GetValue("Select TestValue From TestItem Where TestID = 5 And ItemOrder = 1"), rich);
+    EXPECT_EQ(Globel::GetValue("Select TestValue From TestItem Where TestID = 5 And ItemOrder = 2"), "Patient`s own");
+    EXPECT_EQ(Globel::GetValue("Select ResultPass From Test Where TestID = 5"), rich);
 }
