@@ -273,3 +273,34 @@ TEST_F(MainWindowTest, DatePanelOpensTheCalendarAndShowsTheNewDay)
     EXPECT_EQ(panel->text(), today.toString("dd/MM/yyyy"));  // the double keeps the clock
     Globel::SetSystemDateSetter(before);
 }
+
+// The close question answered OK ends the program at once: an open child
+// window runs no closing code of its own (the calendar would set the date).
+TEST_F(MainWindowTest, ClosingEndsWithoutTheChildWindowsClosingCode)
+{
+    struct Setter : Globel::SystemDateSetter {
+        bool SetDate(const QDate &day, QString *) override
+        {
+            days.append(day);
+            return true;
+        }
+        QList<QDate> days;
+    } setter;
+    Globel::SystemDateSetter *before = Globel::SetSystemDateSetter(&setter);
+    Forms::ScriptedPrompter prompter;
+    window->resize(900, 700);
+    window->show();
+    QTest::mouseClick(window->findChild<QLabel *>("PNLDATE"), Qt::LeftButton);
+    ASSERT_EQ(window->MdiArea()->subWindowList().size(), 1);
+    auto *calendar = qobject_cast<Frm_Calendar *>(window->MdiArea()->subWindowList().first()->widget());
+    ASSERT_NE(calendar, nullptr);
+    calendar->MonthView1()->setSelectedDate(QDate::currentDate().addDays(3));
+    prompter.Answer(Forms::Answer::Ok);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(prompter.Boxes().size(), 1);
+    EXPECT_TRUE(setter.days.isEmpty());
+    window.reset();
+    EXPECT_TRUE(setter.days.isEmpty());
+    Globel::SetSystemDateSetter(before);
+}
