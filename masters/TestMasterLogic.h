@@ -13,7 +13,10 @@
 //
 // The way an entry screen is built: a Designer form whose control names are
 // the column names, a logic class like this one beside it holding the state
-// and the rules, and the form wiring keys and buttons to the logic.
+// and the rules, and the form wiring keys and buttons to the logic. The
+// logic writes through the widget-free savers (Globel::SaveRecord for a
+// header row, Globel::SaveRows for its lines), all inside one transaction
+// of its own that it rolls back when a saver does not report Saved.
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
