@@ -2,6 +2,7 @@
 // write them, against a database built like the delivered one: each runs and
 // gives the rows it should.
 #include "platform/db/Connection.h"
+#include "tests/support/RecordsetText.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 
 using Db::Connection;
 using Db::Error;
+using RecordsetText::Rows;
 
 namespace {
 
@@ -36,41 +38,6 @@ INSERT INTO TestResult (BookingID, BookingCode, RegNo, Dated, ItemOrder, TestID,
   (3, 1, 3, '2024-12-31', 3, 10, 'Albumin', 'Nil', NULL, 'Nil', 0);
 )";
 
-QString text(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        return QStringLiteral("Null");
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
-}
-
-// The named columns of every row as "a|b; c|d" (all columns when none are named).
-QString rows(Db::Recordset rs, const QStringList &columns)
-{
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList fields;
-        if (columns.isEmpty())
-            for (int c = 0; c < rs.FieldCount(); ++c)
-                fields << text(rs.Value(c));
-        else
-            for (const QString &c : columns)
-                fields << text(rs.Value(c));
-        out << fields.join('|');
-    }
-    return out.join(QStringLiteral("; "));
-}
-
 struct Case {
     const char *jet;
     QVariantList params;
@@ -94,7 +61,7 @@ protected:
         try {
             const QString columns = QString::fromUtf8(c.columns);
             const QString got
-                = rows(db.OpenRecordset(jet, c.params), columns.isEmpty() ? QStringList() : columns.split(','));
+                = Rows(db.OpenRecordset(jet, c.params), columns.isEmpty() ? QStringList() : columns.split(','));
             EXPECT_EQ(got.toStdString(), c.expected) << db.Translate(jet).toStdString();
         } catch (const Error &e) {
             std::string translated;
@@ -346,7 +313,7 @@ TEST_F(JetRealStatementsTest, StatementsThatChangeRows)
         db.BeginTrans();
         try {
             db.Execute(QString::fromUtf8(c.jet), c.params);
-            EXPECT_EQ(rows(db.OpenRecordset(QString::fromUtf8(c.check)), {}).toStdString(), c.expected)
+            EXPECT_EQ(Rows(db.OpenRecordset(QString::fromUtf8(c.check)), {}).toStdString(), c.expected)
                 << db.Translate(QString::fromUtf8(c.jet)).toStdString();
         } catch (const Error &e) {
             ADD_FAILURE() << e.Description().toStdString();

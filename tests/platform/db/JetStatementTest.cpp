@@ -3,12 +3,14 @@
 #include "DbFixture.h"
 
 #include "platform/db/Connection.h"
+#include "tests/support/RecordsetText.h"
 
 #include <QDate>
 #include <QDateTime>
 
 using Db::Connection;
 using Db::Error;
+using RecordsetText::Rows;
 
 namespace {
 
@@ -42,37 +44,6 @@ ALTER TABLE BookingItem ADD COLUMN DelivaryDate DATETIME;
 UPDATE BookingItem SET DelivaryDate = '2024-12-02';
 )";
 
-QString text(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        return QStringLiteral("Null");
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
-}
-
-// The rows of a recordset as "a|b; c|d".
-QString rows(Db::Recordset rs)
-{
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList fields;
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            fields << text(rs.Value(c));
-        out << fields.join('|');
-    }
-    return out.join(QStringLiteral("; "));
-}
-
 struct Case {
     const char *jet;
     QVariantList params;
@@ -92,9 +63,9 @@ protected:
             QString got;
             if (c.check) {
                 db.Execute(QString::fromUtf8(c.jet), c.params);
-                got = rows(db.OpenRecordset(QString::fromUtf8(c.check)));
+                got = Rows(db.OpenRecordset(QString::fromUtf8(c.check)));
             } else {
-                got = rows(db.OpenRecordset(QString::fromUtf8(c.jet), c.params));
+                got = Rows(db.OpenRecordset(QString::fromUtf8(c.jet), c.params));
             }
             EXPECT_EQ(got.toStdString(), c.expected) << db.Translate(QString::fromUtf8(c.jet)).toStdString();
         } catch (const Error &e) {
