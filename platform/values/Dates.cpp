@@ -1,5 +1,7 @@
 #include "platform/values/Dates.h"
 
+#include "platform/values/NumberTypes.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -342,6 +344,8 @@ std::optional<QDateTime> ToDateTime(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
+    if (detail::IsNumberType(value.typeId()))
+        return FromDateNumber(value.toDouble());
     switch (value.typeId()) {
     case QMetaType::QDate: {
         const QDate d = value.toDate();
@@ -361,17 +365,6 @@ std::optional<QDateTime> ToDateTime(const QVariant &value)
             return std::nullopt;
         return Make(DateOrigin(), QTime(t.hour(), t.minute(), t.second()));
     }
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return FromDateNumber(value.toDouble());
     case QMetaType::QString:
         return ParseDateText(value.toString());
     case QMetaType::QByteArray:

@@ -2,6 +2,7 @@
 
 #include "platform/values/Dates.h"
 #include "platform/values/Decimal.h"
+#include "platform/values/NumberTypes.h"
 
 #include <QByteArray>
 
@@ -250,21 +251,9 @@ double Val(const QVariant &value)
 {
     if (IsNull(value))
         return 0.0;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    if (detail::IsNumberType(value.typeId()))
         return value.toDouble();
-    default:
-        return Val(ValueText(value));
-    }
+    return Val(ValueText(value));
 }
 
 bool IsNumeric(const QString &text)
@@ -332,19 +321,11 @@ std::optional<double> ToNumber(const QVariant &value)
 {
     if (IsNull(value))
         return std::nullopt;
+    if (detail::IsNumberType(value.typeId()))
+        return value.toDouble();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? 1.0 : 0.0;
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
