@@ -174,6 +174,26 @@ bool IsMidnight(const QTime &t)
     return !t.isValid() || (t.hour() == 0 && t.minute() == 0 && t.second() == 0);
 }
 
+QString MonthDayYear(const QDate &d)
+{
+    return QString::number(d.month()) + u'/' + QString::number(d.day()) + u'/' + QString::number(d.year());
+}
+
+// A date and time with its day written by `dayText`: the time alone on the
+// origin day (a time with no date), the day alone at midnight.
+QString DateTimeText(const QDateTime &value, QString (*dayText)(const QDate &))
+{
+    if (!value.isValid())
+        return QString();
+    const QDate d = value.date();
+    const QTime t = value.time();
+    if (d == DateOrigin() && !IsMidnight(t))
+        return ClockText(t);
+    if (IsMidnight(t))
+        return dayText(d);
+    return dayText(d) + u' ' + ClockText(t);
+}
+
 // Seconds since the origin; negative before it.
 qint64 ClockSeconds(const QDateTime &v)
 {
@@ -274,16 +294,7 @@ QString ScreenDateText(const QDate &date)
 
 QString ShownDateText(const QDateTime &value)
 {
-    if (!value.isValid())
-        return QString();
-    const QDate d = value.date();
-    const QTime t = value.time();
-    if (d == DateOrigin() && !IsMidnight(t))
-        return ClockText(t);
-    const QString date = QString::number(d.month()) + u'/' + QString::number(d.day()) + u'/' + QString::number(d.year());
-    if (IsMidnight(t))
-        return date;
-    return date + u' ' + ClockText(t);
+    return DateTimeText(value, MonthDayYear);
 }
 
 QString ShownDateText(const QDate &date)
@@ -295,15 +306,7 @@ QString ShownDateText(const QDate &date)
 
 QString StoredText(const QDateTime &value)
 {
-    if (!value.isValid())
-        return QString();
-    const QDate d = value.date();
-    const QTime t = value.time();
-    if (d == DateOrigin() && !IsMidnight(t))
-        return ClockText(t);
-    if (IsMidnight(t))
-        return IsoDate(d);
-    return IsoDate(d) + u' ' + ClockText(t);
+    return DateTimeText(value, IsoDate);
 }
 
 QString StoredText(const QDate &date)
