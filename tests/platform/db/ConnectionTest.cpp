@@ -15,26 +15,12 @@ using Db::Error;
 
 namespace {
 
-const char *kSchema = R"(
-CREATE TABLE Booking (
-  BookingID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Patient VARCHAR(50) COLLATE NOCASE,
-  Notes LONGTEXT COLLATE NOCASE,
-  Age INTEGER,
-  Amount DOUBLE,
-  Dated DATETIME,
-  IsOk BOOLEAN,
-  Photo LONGBLOB);
-CREATE TABLE BookingItem (BookingID INTEGER, TestCode VARCHAR(10) COLLATE NOCASE);
-CREATE VIEW BookingList AS SELECT Booking.BookingID, Patient, Dated, Amount * 2 AS Twice FROM Booking;
-)";
-
 class ConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        path = DbTest::MakeDatabase(dir, "Data.mdb", kSchema);
+        path = DbTest::MakeDatabase(dir, "Data.mdb", DbTest::kBookingSchema);
         db.Open(path);
     }
     QTemporaryDir dir;

@@ -9,6 +9,21 @@
 
 namespace DbTest {
 
+// Bookings with a field of every kind, their items and a view over them.
+inline constexpr char kBookingSchema[] = R"(
+CREATE TABLE Booking (
+  BookingID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Patient VARCHAR(50) COLLATE NOCASE,
+  Notes LONGTEXT COLLATE NOCASE,
+  Age INTEGER,
+  Amount DOUBLE,
+  Dated DATETIME,
+  IsOk BOOLEAN,
+  Photo LONGBLOB);
+CREATE TABLE BookingItem (BookingID INTEGER, TestCode VARCHAR(10) COLLATE NOCASE);
+CREATE VIEW BookingList AS SELECT Booking.BookingID, Patient, Dated, Amount * 2 AS Twice FROM Booking;
+)";
+
 // Writes a new database file from a script; returns its path.
 inline QString MakeDatabase(const QTemporaryDir &dir, const QString &name, const char *script)
 {

@@ -5,24 +5,15 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <string>
+
 using Db::Connection;
 using Db::Error;
 using Db::Recordset;
 
 namespace {
 
-const char *kSchema = R"(
-CREATE TABLE Booking (
-  BookingID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Patient VARCHAR(50) COLLATE NOCASE,
-  Notes LONGTEXT COLLATE NOCASE,
-  Age INTEGER,
-  Amount DOUBLE,
-  Dated DATETIME,
-  IsOk BOOLEAN,
-  Photo LONGBLOB);
-CREATE TABLE BookingItem (BookingID INTEGER, TestCode VARCHAR(10) COLLATE NOCASE);
-CREATE VIEW BookingList AS SELECT Booking.BookingID, Patient, Dated, Amount * 2 AS Twice FROM Booking;
+const std::string kSchema = std::string(DbTest::kBookingSchema) + R"(
 INSERT INTO Booking VALUES (1, 'Ali', 'note', 30, 100, '2024-12-31', 1, x'0102');
 INSERT INTO Booking VALUES (2, 'Kalindi', NULL, 41, 250.5, '2024-01-02 09:05:07', 2, NULL);
 INSERT INTO Booking VALUES (3, 'Ravi', NULL, NULL, 5, '10:30:00', 0, NULL);
@@ -33,7 +24,7 @@ class RecordsetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db.Open(DbTest::MakeDatabase(dir, "Data.mdb", kSchema));
+        db.Open(DbTest::MakeDatabase(dir, "Data.mdb", kSchema.c_str()));
     }
     QTemporaryDir dir;
     Connection db;
