@@ -336,6 +336,27 @@ void RecordValues::AddValue(const QString &column, const QVariant &value)
 
 namespace {
 
+// Writes the converted rows: in Edit mode the delete statement takes the old
+// rows away first. All of it is one transaction, so a failure never leaves
+// half a record or half a grid. A mode other than Add or Edit is refused.
+SaveStatus WriteRows(const QString &mode, const QString &table, const QStringList &names,
+                     const QVector<QVariantList> &rows, const QString &deleteSql,
+                     const QVariantList &deleteParams)
+{
+    const QString insert = InsertStatement(table, names);
+    const bool add = mode == QLatin1String("Add");
+    const bool edit = mode == QLatin1String("Edit");
+    if (!add && !edit)
+        return SaveStatus::Refused;
+    Deredarion().BeginTrans();
+    if (edit)
+        Deredarion().Execute(deleteSql, deleteParams);
+    for (const QVariantList &values : rows)
+        Deredarion().Execute(insert, values);
+    Deredarion().CommitTrans();
+    return SaveStatus::Saved;
+}
+
 // The text of a column's box: from a text box or combo, or a masked box.
 struct BoxText {
     bool masked = false;
@@ -403,18 +424,7 @@ SaveStatus SaveRecordFrom(const QString &mode, const QString &table, const QStri
             insertNames << RequireColumn(cols, name, table).name;
             values << collected.Value(name);
         }
-        const QString insert = InsertStatement(table, insertNames);
-
-        const bool add = mode == QLatin1String("Add");
-        const bool edit = mode == QLatin1String("Edit");
-        if (!add && !edit)
-            return SaveStatus::Refused;
-        Deredarion().BeginTrans();
-        if (edit)
-            Deredarion().Execute(deleteSql, deleteParams);
-        Deredarion().Execute(insert, values);
-        Deredarion().CommitTrans();
-        return SaveStatus::Saved;
+        return WriteRows(mode, table, insertNames, {values}, deleteSql, deleteParams);
     } catch (const std::exception &e) {
         return Fail(DescriptionOf(e), levelBefore, missing);
     }
@@ -479,19 +489,7 @@ SaveStatus SaveRowsFrom(const QString &mode, const QString &table, const QString
             rows.append(values);
         }
 
-        const QString insert = InsertStatement(table, names);
-        const bool add = mode == QLatin1String("Add");
-        const bool edit = mode == QLatin1String("Edit");
-        if (!add && !edit)
-            return SaveStatus::Refused;
-        // All rows in one transaction, so a failure never leaves half a grid.
-        Deredarion().BeginTrans();
-        if (edit)
-            Deredarion().Execute(deleteSql, deleteParams);
-        for (const QVariantList &values : rows)
-            Deredarion().Execute(insert, values);
-        Deredarion().CommitTrans();
-        return SaveStatus::Saved;
+        return WriteRows(mode, table, names, rows, deleteSql, deleteParams);
     } catch (const std::exception &e) {
         return Fail(DescriptionOf(e), levelBefore, false);
     }
