@@ -12,14 +12,13 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "tests/support/TestProgramFolder.h"
+#include "tests/support/TestUserSettings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -34,9 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
-        ASSERT_TRUE(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        Globel::Settings = Globel::SettingsRecord{};
+        ASSERT_TRUE(settings.IsValid());
         Forms::ScreenRegistry::Instance().Reset();
         db.Open(folder.MainDb());
         db.Execute("Delete From UserInfo");
@@ -83,7 +80,7 @@ protected:
     }
 
     TestProgramFolder folder;
-    QTemporaryDir settingsDir;
+    TestUserSettings settings;
     Db::Connection db;
     std::unique_ptr<Frm_Login> login;
     Forms::ScriptedPrompter prompter;
@@ -216,9 +213,7 @@ TEST(StartUp, LogsInThroughTheLoginWindowAndShowsTheMainWindow)
 {
     TestProgramFolder folder;
     ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    Globel::Settings = Globel::SettingsRecord{};
+    TestUserSettings settings;
     Forms::ScreenRegistry::Instance().Reset();
     Forms::ScriptedPrompter prompter;
 

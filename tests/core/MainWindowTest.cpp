@@ -11,6 +11,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "tests/support/TestProgramFolder.h"
+#include "tests/support/TestUserSettings.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -21,8 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,10 +32,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        ASSERT_TRUE(settings.IsValid());
         Forms::ScreenRegistry::Instance().Reset();
-        Globel::Settings = Globel::SettingsRecord{};
         window = std::make_unique<Frm_Main>();
         window->SetQuitOnClose(false);
     }
@@ -48,7 +45,7 @@ protected:
     bool Visible(const char *name) { return window->MenuControl(name)->isVisible(); }
     bool Enabled(const char *name) { return window->MenuControl(name)->isEnabled(); }
 
-    QTemporaryDir settingsDir;
+    TestUserSettings settings;
     TestProgramFolder folder{TestProgramFolder::NoDatabases};
     std::unique_ptr<Frm_Main> window;
 };

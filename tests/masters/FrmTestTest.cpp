@@ -13,6 +13,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/rtf/RichTextBox.h"
 #include "tests/support/TestProgramFolder.h"
+#include "tests/support/TestUserSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +21,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -34,9 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
-        ASSERT_TRUE(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        Globel::Settings = Globel::SettingsRecord{};
+        ASSERT_TRUE(settings.IsValid());
         Globel::OpenMainDeredarions(folder.MainDb());
         Globel::OpenCellDeredarion(folder.CellDb());
         Forms::ScreenRegistry::Instance().Reset();
@@ -124,7 +121,7 @@ protected:
     }
 
     TestProgramFolder folder;
-    QTemporaryDir settingsDir;
+    TestUserSettings settings;
     Forms::ScriptedPrompter prompter;
     Frm_Main *main = nullptr;
 };
