@@ -17,6 +17,7 @@
 #include "platform/forms/MaskedBox.h"
 #include "platform/forms/Prompter.h"
 #include "platform/values/Dates.h"
+#include "tests/core/RecordingDateSetter.h"
 
 namespace {
 
@@ -153,22 +154,6 @@ TEST(DateDialogPreset, CallerTextsReplaceTheDefaults)
 
 namespace {
 
-class RecordingSetter : public Globel::SystemDateSetter {
-public:
-    RecordingSetter() { previous = Globel::SetSystemDateSetter(this); }
-    ~RecordingSetter() override { Globel::SetSystemDateSetter(previous); }
-    bool SetDate(const QDate &day, QString *reason) override
-    {
-        days.append(day);
-        if (refuse && reason)
-            *reason = "Access denied";
-        return !refuse;
-    }
-    QList<QDate> days;
-    bool refuse = false;
-    Globel::SystemDateSetter *previous = nullptr;
-};
-
 class Calendar : public ::testing::Test {
 protected:
     void SetUp() override
@@ -189,7 +174,7 @@ protected:
     }
 
     Forms::ScriptedPrompter prompter;
-    RecordingSetter setter;
+    RecordingDateSetter setter;
     QMainWindow main;
     QMdiArea *area = new QMdiArea;
     QPointer<Frm_Calendar> calendar;

@@ -10,6 +10,7 @@
 #include "core/MainMenu.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
+#include "tests/core/RecordingDateSetter.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TestUserSettings.h"
 
@@ -240,15 +241,7 @@ TEST_F(MainWindowTest, ExitEmptiesNetReportThenAsks)
 
 TEST_F(MainWindowTest, DatePanelOpensTheCalendarAndShowsTheNewDay)
 {
-    struct Setter : Globel::SystemDateSetter {
-        bool SetDate(const QDate &day, QString *) override
-        {
-            days.append(day);
-            return true;
-        }
-        QList<QDate> days;
-    } setter;
-    Globel::SystemDateSetter *before = Globel::SetSystemDateSetter(&setter);
+    RecordingDateSetter setter;
     Forms::ScriptedPrompter prompter;
     window->resize(900, 700);
     window->show();
@@ -268,22 +261,13 @@ TEST_F(MainWindowTest, DatePanelOpensTheCalendarAndShowsTheNewDay)
     QTest::keyClick(calendar->MonthView1(), Qt::Key_Escape);
     EXPECT_EQ(setter.days, QList<QDate>{day});
     EXPECT_EQ(panel->text(), today.toString("dd/MM/yyyy"));  // the double keeps the clock
-    Globel::SetSystemDateSetter(before);
 }
 
 // The close question answered OK ends the program at once: an open child
 // window runs no closing code of its own (the calendar would set the date).
 TEST_F(MainWindowTest, ClosingEndsWithoutTheChildWindowsClosingCode)
 {
-    struct Setter : Globel::SystemDateSetter {
-        bool SetDate(const QDate &day, QString *) override
-        {
-            days.append(day);
-            return true;
-        }
-        QList<QDate> days;
-    } setter;
-    Globel::SystemDateSetter *before = Globel::SetSystemDateSetter(&setter);
+    RecordingDateSetter setter;
     Forms::ScriptedPrompter prompter;
     window->resize(900, 700);
     window->show();
@@ -299,5 +283,4 @@ TEST_F(MainWindowTest, ClosingEndsWithoutTheChildWindowsClosingCode)
     EXPECT_TRUE(setter.days.isEmpty());
     window.reset();
     EXPECT_TRUE(setter.days.isEmpty());
-    Globel::SetSystemDateSetter(before);
 }
