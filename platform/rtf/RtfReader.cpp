@@ -229,6 +229,7 @@ private:
     void TextChar(char16_t c);
     void EndParagraph(bool pageBreak);
     void StartPendingParagraph();
+    void FinishBlock();   // writes out the block's text and sets its formats
     void Flush();
     void FinishFontEntry();
     QTextCharFormat CharFormat(const CharState &s) const;
@@ -347,15 +348,8 @@ void Reader::Read(const QString &input)
     // The end of the text, whether or not every group was closed.
     if (St().dest == Dest::FontTable)
         FinishFontEntry();
-    if (!paragraphPending) {
-        Flush();
-        QTextBlockFormat f = BlockFormat(St().para);
-        if (blockPageBreak)
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        cur.setBlockFormat(f);
-        if (!blockHasText)
-            cur.setBlockCharFormat(CharFormat(St().chars));
-    }
+    if (!paragraphPending)
+        FinishBlock();
 }
 
 void Reader::OpenGroup()
@@ -657,9 +651,8 @@ void Reader::StartPendingParagraph()
     blockHasText = false;
 }
 
-void Reader::EndParagraph(bool pageBreak)
+void Reader::FinishBlock()
 {
-    StartPendingParagraph();
     Flush();
     QTextBlockFormat f = BlockFormat(St().para);
     if (blockPageBreak)
@@ -667,6 +660,12 @@ void Reader::EndParagraph(bool pageBreak)
     cur.setBlockFormat(f);
     if (!blockHasText)
         cur.setBlockCharFormat(CharFormat(St().chars));
+}
+
+void Reader::EndParagraph(bool pageBreak)
+{
+    StartPendingParagraph();
+    FinishBlock();
     paragraphPending = true;
     pendingPageBreak = pageBreak;
 }
