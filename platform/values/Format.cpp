@@ -40,8 +40,10 @@ QStringList Sections(const QString &pattern)
     return out;
 }
 
-// True when a digit place "0" or "#" stands outside quotes and escapes.
-bool IsNumberPattern(const QString &pattern)
+// True when `place` holds at a place of the pattern outside quotes and
+// escapes.
+template <typename Place>
+bool AnyUnquoted(const QString &pattern, Place place)
 {
     bool quoted = false;
     for (int i = 0; i < pattern.size(); ++i) {
@@ -52,30 +54,25 @@ bool IsNumberPattern(const QString &pattern)
             continue;
         else if (c == u'\\')
             ++i;
-        else if (c == u'0' || c == u'#')
+        else if (place(i))
             return true;
     }
     return false;
 }
 
+// True when a digit place "0" or "#" stands outside quotes and escapes.
+bool IsNumberPattern(const QString &pattern)
+{
+    return AnyUnquoted(pattern, [&](int i) { return pattern[i] == u'0' || pattern[i] == u'#'; });
+}
+
 bool IsDatePattern(const QString &pattern)
 {
-    bool quoted = false;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'"')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == u'\\')
-            ++i;
-        else if (QStringLiteral("dmyhnswqcDMYHNSWQC").contains(c))
-            return true;
-        else if (pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0 ||
-                 pattern.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return AnyUnquoted(pattern, [&](int i) {
+        return QStringLiteral("dmyhnswqcDMYHNSWQC").contains(pattern[i])
+            || pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0
+            || pattern.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0;
+    });
 }
 
 // The pattern with quotes and escapes taken as the text they stand for.
