@@ -22,6 +22,19 @@ function(tarvo_add_library name)
   target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()
 
+# tarvo_existing_targets(OUT dep ...): the deps that are targets already
+# (or imported Qt-style names), so a folder can name a library that lands
+# later.
+function(tarvo_existing_targets out)
+  set(found)
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep} OR dep MATCHES "::")
+      list(APPEND found ${dep})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # tarvo_folder_library(NAME [DEPS lib ...]): the static library of one source
 # folder, made of every .cpp/.h/.ui/.qrc file directly in the folder (its
 # subfolders make libraries of their own). DEPS that are not targets yet are
@@ -34,12 +47,7 @@ function(tarvo_folder_library name)
   if(NOT srcs)
     return()
   endif()
-  set(libs)
-  foreach(dep IN LISTS F_DEPS)
-    if(TARGET ${dep} OR dep MATCHES "::")
-      list(APPEND libs ${dep})
-    endif()
-  endforeach()
+  tarvo_existing_targets(libs ${F_DEPS})
   tarvo_add_library(${name} SOURCES ${srcs} LIBS ${libs})
 endfunction()
 
@@ -51,11 +59,6 @@ function(tarvo_folder_tests name)
   if(NOT srcs)
     return()
   endif()
-  set(libs)
-  foreach(dep IN LISTS F_DEPS)
-    if(TARGET ${dep} OR dep MATCHES "::")
-      list(APPEND libs ${dep})
-    endif()
-  endforeach()
+  tarvo_existing_targets(libs ${F_DEPS})
   tarvo_add_test(${name} SOURCES ${srcs} LIBS ${libs} TIMEOUT ${F_TIMEOUT})
 endfunction()
