@@ -618,15 +618,27 @@ SaveStatus SaveGrid(QWidget *window, const QString &mode, const QString &table,
 
 // ---------------------------------------------------------------- fillers
 
-bool FillForm(QWidget *window, const QString &sql, const QVariantList &params)
+namespace {
+
+// Opens the statement a filler reads; a failure is told plainly.
+bool OpenToFill(const QString &sql, const QVariantList &params, Db::Recordset *rs)
 {
-    Db::Recordset rs;
     try {
-        rs = OpenRecordset(sql, params);
+        *rs = OpenRecordset(sql, params);
+        return true;
     } catch (const std::exception &e) {
         Plain(DescriptionOf(e));
         return false;
     }
+}
+
+} // namespace
+
+bool FillForm(QWidget *window, const QString &sql, const QVariantList &params)
+{
+    Db::Recordset rs;
+    if (!OpenToFill(sql, params, &rs))
+        return false;
     try {
         if (!HasRecords(rs)) {
             Inform(QString::fromUtf8(MsgNoEntry));
@@ -649,12 +661,8 @@ bool FillGrid(QWidget *window, FlexGrid *grid, const QString &mapping, const QSt
               const QVariantList &params)
 {
     Db::Recordset rs;
-    try {
-        rs = OpenRecordset(sql, params);
-    } catch (const std::exception &e) {
-        Plain(DescriptionOf(e));
+    if (!OpenToFill(sql, params, &rs))
         return false;
-    }
     if (!HasRecords(rs)) {
         Inform(QString::fromUtf8(MsgNoEntry));
         return false;
