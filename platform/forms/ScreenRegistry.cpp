@@ -14,10 +14,10 @@ ScreenRegistry &ScreenRegistry::Instance()
     return registry;
 }
 
-void ScreenRegistry::Register(const ScreenSpec &spec)
+void ScreenRegistry::Register(const ScreenSpec &screen)
 {
-    Entry &e = m_entries[spec.name.toUpper()];
-    e.spec = spec;
+    Entry &e = m_entries[screen.name.toUpper()];
+    e.screen = screen;
 }
 
 bool ScreenRegistry::IsRegistered(const QString &name) const
@@ -28,7 +28,7 @@ bool ScreenRegistry::IsRegistered(const QString &name) const
 ScreenSpec ScreenRegistry::Spec(const QString &name) const
 {
     const Entry *e = Find(name);
-    return e ? e->spec : ScreenSpec{};
+    return e ? e->screen : ScreenSpec{};
 }
 
 void ScreenRegistry::SetMdiArea(QMdiArea *area)
@@ -50,9 +50,9 @@ const ScreenRegistry::Entry *ScreenRegistry::Find(const QString &name) const
 
 bool ScreenRegistry::Check(const Entry &entry) const
 {
-    if (entry.spec.menuEntry.isEmpty())
+    if (entry.screen.menuEntry.isEmpty())
         return true;
-    return m_rights && m_rights(entry.spec.menuEntry);
+    return m_rights && m_rights(entry.screen.menuEntry);
 }
 
 bool ScreenRegistry::Allowed(const QString &name) const
@@ -62,10 +62,10 @@ bool ScreenRegistry::Allowed(const QString &name) const
 }
 
 namespace {
-void Refuse(const ScreenRegistry::Refusal &refusal, const ScreenSpec &spec)
+void Refuse(const ScreenRegistry::Refusal &refusal, const ScreenSpec &screen)
 {
     if (refusal) {
-        refusal(spec.name, spec.menuEntry);
+        refusal(screen.name, screen.menuEntry);
         return;
     }
     CurrentPrompter().Inform(QStringLiteral("This User has no right to open this screen."));
@@ -75,25 +75,25 @@ void Refuse(const ScreenRegistry::Refusal &refusal, const ScreenSpec &spec)
 QWidget *ScreenRegistry::Show(const QString &name, bool toFront)
 {
     Entry *e = Find(name);
-    if (!e || !e->spec.factory)
+    if (!e || !e->screen.factory)
         return nullptr;
     if (!Check(*e)) {
-        Refuse(m_refusal, e->spec);
+        Refuse(m_refusal, e->screen);
         return nullptr;
     }
-    if (e->spec.placement == Placement::Modal) {
+    if (e->screen.placement == Placement::Modal) {
         ShowModal(name);
         return nullptr;
     }
     if (!e->widget) {
-        QWidget *w = e->spec.factory();
+        QWidget *w = e->screen.factory();
         if (!w)
             return nullptr;
         if (w->objectName().isEmpty())
-            w->setObjectName(e->spec.name);
+            w->setObjectName(e->screen.name);
         w->setAttribute(Qt::WA_DeleteOnClose);
         e->widget = w;
-        if (e->spec.placement == Placement::Child && m_area) {
+        if (e->screen.placement == Placement::Child && m_area) {
             QMdiSubWindow *sub = m_area->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
         } else {
@@ -123,10 +123,10 @@ int ScreenRegistry::ShowModal(const QString &name, const std::function<void(QWid
                               const std::function<void(QWidget *)> &finished)
 {
     Entry *e = Find(name);
-    if (!e || !e->spec.factory)
+    if (!e || !e->screen.factory)
         return -1;
     if (!Check(*e)) {
-        Refuse(m_refusal, e->spec);
+        Refuse(m_refusal, e->screen);
         return -1;
     }
     if (e->widget) {  // already running (a nested way in): bring it up
@@ -134,11 +134,11 @@ int ScreenRegistry::ShowModal(const QString &name, const std::function<void(QWid
         e->widget->activateWindow();
         return -1;
     }
-    QWidget *w = e->spec.factory();
+    QWidget *w = e->screen.factory();
     if (!w)
         return -1;
     if (w->objectName().isEmpty())
-        w->setObjectName(e->spec.name);
+        w->setObjectName(e->screen.name);
     e->widget = w;
     if (prepare)
         prepare(w);

@@ -41,7 +41,7 @@ public:
 
     // Registers (or replaces) a screen by name (names compare without regard
     // to case).
-    void Register(const ScreenSpec &spec);
+    void Register(const ScreenSpec &screen);
     bool IsRegistered(const QString &name) const;
     ScreenSpec Spec(const QString &name) const;
 
@@ -89,7 +89,7 @@ public:
 
 private:
     struct Entry {
-        ScreenSpec spec;
+        ScreenSpec screen;
         QPointer<QWidget> widget;
     };
     Entry *Find(const QString &name);
