@@ -25,7 +25,7 @@ bool ScreenRegistry::IsRegistered(const QString &name) const
     return Find(name) != nullptr;
 }
 
-ScreenSpec ScreenRegistry::Spec(const QString &name) const
+ScreenSpec ScreenRegistry::Registration(const QString &name) const
 {
     const Entry *e = Find(name);
     return e ? e->screen : ScreenSpec{};

@@ -43,7 +43,7 @@ public:
     // to case).
     void Register(const ScreenSpec &screen);
     bool IsRegistered(const QString &name) const;
-    ScreenSpec Spec(const QString &name) const;
+    ScreenSpec Registration(const QString &name) const;
 
     // The MDI area child screens open in (the main window's).
     void SetMdiArea(QMdiArea *area);
