@@ -1,9 +1,10 @@
-#include "core/GlobelSave.h"
+#include "core/widgets/GlobelSave.h"
 
 #include "core/GlobelData.h"
-#include "core/GlobelGrid.h"
+#include "core/widgets/GlobelGrid.h"
 #include "core/GlobelMessages.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/forms/ControlKind.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
@@ -153,18 +154,12 @@ QString DescriptionOf(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// The failure path of the savers: the description, the rollback of the
-// saver's own statements (inside a caller's transaction, of its savepoint
-// only), the messages, the end of the program.
-SaveStatus Fail(const QString &description, int levelBefore, bool missingValue)
+// The failure path of the savers: the description, the messages, the end
+// of the program. The saver's own statements were rolled back when their
+// transaction (inside a caller's, a savepoint of it) left its scope.
+SaveStatus Fail(const QString &description, bool missingValue)
 {
     Plain(description);
-    try {
-        while (Deredarion().TransactionLevel() > levelBefore)
-            Deredarion().RollbackTrans();
-    } catch (const std::exception &) {
-        // Nothing more can be undone.
-    }
     if (missingValue)
         Plain(QString::fromUtf8(MsgNoValue));
     Plain(QString::fromUtf8(MsgReopen));
@@ -348,12 +343,12 @@ SaveStatus WriteRows(const QString &mode, const QString &table, const QStringLis
     const bool edit = mode == QLatin1String("Edit");
     if (!add && !edit)
         return SaveStatus::Refused;
-    Deredarion().BeginTrans();
+    Db::Transaction trans(Deredarion());
     if (edit)
         Deredarion().Execute(deleteSql, deleteParams);
     for (const QVariantList &values : rows)
         Deredarion().Execute(insert, values);
-    Deredarion().CommitTrans();
+    trans.Commit();
     return SaveStatus::Saved;
 }
 
@@ -371,7 +366,6 @@ SaveStatus SaveRecordFrom(const QString &mode, const QString &table, const QStri
                           const BoxLookup &boxes, FieldValues &collected, const QString &deleteSql,
                           const QVariantList &deleteParams)
 {
-    const int levelBefore = Deredarion().TransactionLevel();
     bool missing = false;
     try {
         const QVector<Db::ColumnInfo> cols = TableColumns(table);
@@ -426,7 +420,7 @@ SaveStatus SaveRecordFrom(const QString &mode, const QString &table, const QStri
         }
         return WriteRows(mode, table, insertNames, {values}, deleteSql, deleteParams);
     } catch (const std::exception &e) {
-        return Fail(DescriptionOf(e), levelBefore, missing);
+        return Fail(DescriptionOf(e), missing);
     }
 }
 
@@ -440,7 +434,6 @@ SaveStatus SaveRowsFrom(const QString &mode, const QString &table, const QString
         Inform(QString::fromUtf8(MsgTooFewRows));
         return SaveStatus::Refused;
     }
-    const int levelBefore = Deredarion().TransactionLevel();
     try {
         const QVector<Db::ColumnInfo> cols = TableColumns(table);
         QStringList names;
@@ -491,7 +484,7 @@ SaveStatus SaveRowsFrom(const QString &mode, const QString &table, const QString
 
         return WriteRows(mode, table, names, rows, deleteSql, deleteParams);
     } catch (const std::exception &e) {
-        return Fail(DescriptionOf(e), levelBefore, false);
+        return Fail(DescriptionOf(e), false);
     }
 }
 
