@@ -40,6 +40,12 @@ QIcon cellIcon()
     return QIcon(pixmap);
 }
 
+// The tooltip's "last sample stored" for a row stored now.
+QString lastStored(const QString &sampleNo)
+{
+    return QStringLiteral("%1 at %2").arg(sampleNo, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
 QString capitalised(const QString &text)
 {
     return text.isEmpty() ? text : text.at(0).toUpper() + text.mid(1);
@@ -170,8 +176,14 @@ void Frm_TarvoDeredar::Deredar()
                     QStringLiteral("the serial port cannot be opened: ") + error);
         return;
     }
+    portOpened();
+}
+
+void Frm_TarvoDeredar::portOpened(const QString &noteText)
+{
     setPortState(QStringLiteral("Deredared...       on Com Port:-") + QString::number(m_port->PortNumber()),
-                 QStringLiteral("Listening on port %1 (%2)").arg(m_port->PortNumber()).arg(m_port->DeviceName()));
+                 QStringLiteral("Listening on port %1 (%2)").arg(m_port->PortNumber()).arg(m_port->DeviceName()),
+                 noteText);
 }
 
 void Frm_TarvoDeredar::setPortState(const QString &label, const QString &tip, const QString &noteText)
@@ -234,9 +246,7 @@ void Frm_TarvoDeredar::retryPort()
     if (m_port->PortOpen() || !m_port->Open())
         return;
     m_portRetry.stop();
-    setPortState(QStringLiteral("Deredared...       on Com Port:-") + QString::number(m_port->PortNumber()),
-                 QStringLiteral("Listening on port %1 (%2)").arg(m_port->PortNumber()).arg(m_port->DeviceName()),
-                 QStringLiteral("the serial port %1 is open again; receiving").arg(m_port->DeviceName()));
+    portOpened(QStringLiteral("the serial port %1 is open again; receiving").arg(m_port->DeviceName()));
 }
 
 void Frm_TarvoDeredar::MSComm1_OnComm(int event)
@@ -290,7 +300,7 @@ QString Frm_TarvoDeredar::SaveCellData(const QString &message)
     QString error;
     switch (m_queue.Store(row, &error)) {
     case CellQueue::Stored:
-        m_lastStored = QStringLiteral("%1 at %2").arg(c.sampleNo, row.captured.toString(QStringLiteral("HH:mm:ss")));
+        m_lastStored = lastStored(c.sampleNo);
         showState();
         return c.listLine;
     case CellQueue::Waiting:
@@ -327,10 +337,9 @@ void Frm_TarvoDeredar::retryStore()
     m_storeRetry.stop();
     m_notKept = 0;
     if (!samples.isEmpty())
-        m_lastStored = QStringLiteral("%1 at %2").arg(samples.last(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        m_lastStored = lastStored(samples.last());
     note(QStringLiteral("the database takes rows again: %1 waiting messages stored").arg(samples.size()));
     showState();
-    emit WaitingStored(int(samples.size()));
 }
 
 void Frm_TarvoDeredar::Exit()

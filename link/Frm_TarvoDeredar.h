@@ -87,8 +87,6 @@ signals:
     void MessageHandled(const QString &listLine);
     // A message could not be stored at once and waits.
     void StoreWaits(const QString &description);
-    // The waiting messages were stored.
-    void WaitingStored(int count);
     // A message was not kept: the waiting messages are at their bound.
     void NotKept(const QString &sampleNo);
 
@@ -101,6 +99,8 @@ private:
     // The port's state for the label and the tooltip, with a note on
     // standard error when given.
     void setPortState(const QString &label, const QString &tip, const QString &noteText = QString());
+    // The port is open: the label's text for it, the tooltip's "listening".
+    void portOpened(const QString &noteText = QString());
     void portLost();
     // The port is tried again every few seconds; label and note say why.
     void waitForPort(const QString &label, const QString &noteText);
