@@ -1,14 +1,16 @@
 // TarvoLab: the front desk, result entry and reporting of the laboratory.
 // The program folder is the executable's folder, or the one named by
 // TARVO_PROGRAM_FOLDER.
-#include "core/GlobelMain.h"
+#include "core/widgets/GlobelMain.h"
 #include "masters/Frm_Test.h"
+#include "platform/forms/QtPrompter.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Forms::InstallQtPrompter();
     // Only the application name is set: a display name would be appended
     // by the platform to every window's caption ("Login VudozIrez - ..."),
     // and the main window's caption must show the scrolling text alone.

@@ -1,6 +1,6 @@
 #include "platform/forms/ScreenRegistry.h"
 
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QDialog>
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "core/GlobelKeys.h"
+#include "core/widgets/GlobelKeys.h"
 
 #include <exception>
 
@@ -21,12 +21,12 @@
 #include <QTextEdit>
 
 #include "core/GlobelData.h"
-#include "core/GlobelGrid.h"
+#include "core/widgets/GlobelGrid.h"
 #include "core/GlobelMessages.h"
 #include "platform/forms/ControlKind.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/values/Dates.h"
 

@@ -1,7 +1,7 @@
-#include "core/GlobelSave.h"
+#include "core/widgets/GlobelSave.h"
 
 #include "core/GlobelData.h"
-#include "core/GlobelGrid.h"
+#include "core/widgets/GlobelGrid.h"
 #include "core/GlobelMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"

@@ -1,18 +1,18 @@
-#include "core/Frm_Login.h"
+#include "core/widgets/Frm_Login.h"
 
 #include "ui_Frm_Login.h"
 
-#include "core/Frm_Main.h"
+#include "core/widgets/Frm_Main.h"
 #include "core/GlobelAnalyserRules.h"
 #include "core/GlobelMessages.h"
 #include "core/GlobelStartup.h"
-#include "core/GlobelTheme.h"
+#include "core/widgets/GlobelTheme.h"
 #include "core/GlobelUserSettings.h"
 #include "core/LoginLogic.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
 
 #include <QApplication>

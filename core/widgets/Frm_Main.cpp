@@ -1,15 +1,16 @@
-#include "core/Frm_Main.h"
+#include "core/widgets/Frm_Main.h"
 
-#include "core/Frm_Calendar.h"
+#include "core/widgets/Frm_Calendar.h"
 
-#include "core/GlobelMain.h"
+#include "core/widgets/GlobelMain.h"
 #include "core/GlobelMessages.h"
 #include "core/GlobelStartup.h"
-#include "core/GlobelTheme.h"
+#include "core/widgets/GlobelTheme.h"
 #include "core/GlobelUserSettings.h"
 #include "core/MainMenu.h"
 #include "core/MainWindowLogic.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/forms/QtPrompter.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "platform/system/Paths.h"
 

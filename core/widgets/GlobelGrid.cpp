@@ -1,4 +1,4 @@
-#include "core/GlobelGrid.h"
+#include "core/widgets/GlobelGrid.h"
 
 #include <exception>
 
@@ -12,7 +12,7 @@
 #include <QScrollBar>
 
 #include "core/GlobelMessages.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/GridEditorMoves.h"
 #include "platform/values/Dates.h"

@@ -1,6 +1,6 @@
-#include "core/GlobelBrowse.h"
+#include "core/widgets/GlobelBrowse.h"
 
-#include "core/Frm_Browse.h"
+#include "core/widgets/Frm_Browse.h"
 #include "core/GlobelMessages.h"
 
 #include <QApplication>

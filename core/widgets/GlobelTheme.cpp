@@ -1,4 +1,4 @@
-#include "core/GlobelTheme.h"
+#include "core/widgets/GlobelTheme.h"
 
 #include "core/GlobelStartup.h"
 #include "platform/forms/ControlKind.h"

@@ -1,6 +1,6 @@
-#include "core/GlobelLookup.h"
+#include "core/widgets/GlobelLookup.h"
 
-#include "core/GlobelBrowse.h"
+#include "core/widgets/GlobelBrowse.h"
 #include "core/GlobelData.h"
 #include "core/GlobelMessages.h"
 #include "core/GlobelStartup.h"

@@ -1,11 +1,11 @@
-#include "core/Frm_Date.h"
+#include "core/widgets/Frm_Date.h"
 
 #include <QEvent>
 #include <QPushButton>
 
-#include "core/GlobelKeys.h"
+#include "core/widgets/GlobelKeys.h"
 #include "core/GlobelMessages.h"
-#include "core/GlobelTheme.h"
+#include "core/widgets/GlobelTheme.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
 #include "platform/values/Dates.h"

@@ -1,4 +1,4 @@
-#include "core/Frm_Calendar.h"
+#include "core/widgets/Frm_Calendar.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -6,7 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include "core/GlobelKeys.h"
+#include "core/widgets/GlobelKeys.h"
 #include "core/SystemDate.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Every message box, question, input box and status-bar text of the program
 // goes through the current Prompter. The program installs QtPrompter (real
-// boxes); tests install ScriptedPrompter, which records what would have been
+// boxes, platform/forms/QtPrompter.h); tests install ScriptedPrompter, which records what would have been
 // shown and returns set answers, so that screens run headless and their texts
 // can be asserted exactly.
 #include <functional>
@@ -9,8 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace Forms {
 
@@ -51,43 +49,24 @@ public:
                  Icon icon = Icon::Question, Answer defaultButton = Answer::Ok);
 };
 
-// The process-wide prompter. Never null: before any is installed it is a
-// QtPrompter.
+// The process-wide prompter. Never null: before any is installed it is the
+// default prompter.
 Prompter &CurrentPrompter();
-// Installs a prompter (not owned); nullptr goes back to the built-in
-// QtPrompter. Returns the one installed before.
+// Installs a prompter (not owned); nullptr goes back to the default
+// prompter. Returns the one installed before.
 Prompter *SetPrompter(Prompter *prompter);
+// The prompter CurrentPrompter() falls back to (not owned). A widget
+// program sets its real boxes here (Forms::InstallQtPrompter); until then,
+// and with nullptr, it is a console prompter: each box is written to the
+// standard error and answered with its default button, an input box is
+// cancelled and status texts are dropped.
+void SetDefaultPrompter(Prompter *prompter);
 
 // The application title used when a box has no title of its own.
 QString ApplicationTitle();
 
 // Display form of a system text: CRLF, LF CR and lone CR become line feeds.
 QString DisplayText(const QString &text);
-
-// Real boxes. Status texts go to the sink the main window installs; until
-// then the last text is kept (StatusText()).
-class QtPrompter : public Prompter {
-public:
-    using StatusSink = std::function<void(const QString &text, const QString &imageKey)>;
-
-    Answer Message(const MessageRequest &request) override;
-    bool Input(const QString &prompt, const QString &title,
-               const QString &defaultText, QString *result) override;
-    void Status(const QString &text, const QString &imageKey) override;
-
-    // The main window installs its status bar here; an empty sink removes it.
-    void SetStatusSink(StatusSink sink);
-    QString StatusText() const { return m_statusText; }
-    QString StatusImage() const { return m_statusImage; }
-
-private:
-    StatusSink m_sink;
-    QString m_statusText;
-    QString m_statusImage;
-};
-
-// The built-in Qt prompter (the one CurrentPrompter() falls back to).
-QtPrompter &DefaultQtPrompter();
 
 // The test double.
 class ScriptedPrompter : public Prompter {

@@ -1,10 +1,10 @@
-#include "core/GlobelMain.h"
+#include "core/widgets/GlobelMain.h"
 
-#include "core/Frm_Login.h"
+#include "core/widgets/Frm_Login.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 namespace Globel {
 
