@@ -35,6 +35,13 @@ bool AskOkCancel(const QString &text, const QString &title)
     return Forms::CurrentPrompter().Message(request) == Forms::Answer::Ok;
 }
 
+// The grid a guard watches, while it is still a grid: an object in the
+// middle of its destruction (its QWidget part still sending events) is none.
+FlexGrid *LiveGrid(const QPointer<QWidget> &grid)
+{
+    return qobject_cast<FlexGrid *>(grid.data());
+}
+
 // A point of the grid in the coordinates of the editor's parent.
 QPoint EditorPoint(const QWidget *editor, const FlexGrid *grid, const QPoint &point)
 {
@@ -50,7 +57,7 @@ QPoint EditorPoint(const QWidget *editor, const FlexGrid *grid, const QPoint &po
 // size; while the cell is out of view the editor stands behind the grid.
 class EditorFollower : public QObject {
 public:
-    EditorFollower(QLineEdit *editor, FlexGrid *grid) : QObject(editor), m_editor(editor), m_grid(grid)
+    EditorFollower(QLineEdit *editor, FlexGrid *grid) : QObject(editor), m_editor(editor), m_gridWidget(grid)
     {
         setObjectName(QStringLiteral("qt_grid_editor_follower"));
         const auto follow = [this] { Follow(); };
@@ -61,7 +68,7 @@ public:
         grid->installEventFilter(this);
     }
 
-    FlexGrid *Grid() const { return m_grid; }
+    FlexGrid *Grid() const { return LiveGrid(m_gridWidget); }
     void Placed() { m_lowered = false; }
 
     static EditorFollower *Of(QLineEdit *editor)
@@ -73,7 +80,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        if (watched == m_gridWidget && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
             Follow();
         return false;
     }
@@ -81,25 +88,26 @@ protected:
 private:
     void Follow()
     {
-        if (!m_editor || !m_grid || !m_editor->isVisible())
+        FlexGrid *const grid = Grid();
+        if (!m_editor || !grid || !m_editor->isVisible())
             return;
-        if (!GridEditorShown(m_editor, m_grid) && !m_lowered)
+        if (!GridEditorShown(m_editor, grid) && !m_lowered)
             return;  // the screen has put it away
         QRect cell;
         try {
-            cell = m_grid->CellRect(m_grid->Row(), m_grid->Col(), false);
+            cell = grid->CellRect(grid->Row(), grid->Col(), false);
         } catch (const std::exception &) {
             return;
         }
-        const QRect view(m_grid->viewport()->mapTo(m_grid, QPoint(0, 0)), m_grid->viewport()->size());
-        if (m_grid->Row() >= 1 && !view.intersects(cell)) {
+        const QRect view(grid->viewport()->mapTo(grid, QPoint(0, 0)), grid->viewport()->size());
+        if (grid->Row() >= 1 && !view.intersects(cell)) {
             if (!m_lowered) {
-                m_editor->stackUnder(m_grid);
+                m_editor->stackUnder(grid);
                 m_lowered = true;
             }
             return;
         }
-        m_editor->setGeometry(QRect(EditorPoint(m_editor, m_grid, cell.topLeft()), cell.size()));
+        m_editor->setGeometry(QRect(EditorPoint(m_editor, grid, cell.topLeft()), cell.size()));
         if (m_lowered) {
             m_editor->raise();
             m_lowered = false;
@@ -107,7 +115,7 @@ private:
     }
 
     QPointer<QLineEdit> m_editor;
-    QPointer<FlexGrid> m_grid;
+    QPointer<QWidget> m_gridWidget;
     bool m_lowered = false;
 };
 
@@ -345,12 +353,14 @@ void FormatGridDates(FlexGrid *grid)
 
 GridEditorKeys::GridEditorKeys(QLineEdit *editor, FlexGrid *grid, const QString &editable,
                                const QString &escapeColumns)
-    : QObject(editor), m_editor(editor), m_grid(grid), m_editable(editable), m_escape(escapeColumns)
+    : QObject(editor), m_editor(editor), m_gridWidget(grid), m_editable(editable), m_escape(escapeColumns)
 {
     setObjectName(QStringLiteral("qt_grid_editor_keys"));
     editor->installEventFilter(this);
     grid->installEventFilter(this);
 }
+
+FlexGrid *GridEditorKeys::Grid() const { return LiveGrid(m_gridWidget); }
 
 QString GridEditorKeys::EscapeColumns() const { return m_escape.isEmpty() ? m_editable : m_escape; }
 
@@ -364,16 +374,17 @@ GridEditorKeys *GridEditorKeys::Of(const QWidget *editor)
 
 bool GridEditorKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !m_editor || !m_grid)
+    FlexGrid *const grid = Grid();
+    if (event->type() != QEvent::KeyPress || !m_editor || !grid)
         return false;
-    if (watched != m_editor && watched != m_grid)
+    if (watched != m_editor && watched != grid)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (m_rowKeys && mods == (Qt::ShiftModifier | Qt::ControlModifier)
         && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete)) {
         try {
-            GridInsertDeleteRow(key->key(), m_grid, m_grid->Row());
+            GridInsertDeleteRow(key->key(), grid, grid->Row());
         } catch (const std::exception &failure) {
             Forms::CurrentPrompter().Plain(Description(failure));
         }
@@ -382,7 +393,7 @@ bool GridEditorKeys::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_editor)
         return false;
     const QString &columns = key->key() == Qt::Key_Escape ? EscapeColumns() : m_editable;
-    return GridEditKeyDown(m_grid, m_editor, key->key(), columns);
+    return GridEditKeyDown(grid, m_editor, key->key(), columns);
 }
 
 GridEditorKeys *AttachGridEditor(QLineEdit *editor, FlexGrid *grid, const QString &editable,

@@ -100,7 +100,8 @@ public:
                    const QString &escapeColumns = QString());
 
     QLineEdit *Editor() const { return m_editor; }
-    FlexGrid *Grid() const { return m_grid; }
+    // Null once the grid is being destroyed.
+    FlexGrid *Grid() const;
     QString Editable() const { return m_editable; }
     void SetEditable(const QString &editable) { m_editable = editable; }
     QString EscapeColumns() const;
@@ -117,7 +118,7 @@ protected:
 
 private:
     QPointer<QLineEdit> m_editor;
-    QPointer<FlexGrid> m_grid;
+    QPointer<QWidget> m_gridWidget;  // as a widget: never cast while it is destroyed
     QString m_editable;
     QString m_escape;
     bool m_rowKeys = true;

@@ -153,14 +153,7 @@ bool ShowSearch(QWidget *window, const QString &table, const QString &selectSql,
             MakeSearchCondition(table, control->objectName(), Forms::ControlText(control));
         if (!condition)
             return false;
-        // The condition goes before a closing Order By of the select.
-        QString sql = selectSql;
-        const int orderBy = sql.lastIndexOf(QStringLiteral(" Order By "), -1, Qt::CaseInsensitive);
-        const QString where = QStringLiteral(" Where ") + condition->condition;
-        if (orderBy >= 0)
-            sql.insert(orderBy, where);
-        else
-            sql += where;
+        const QString sql = AddSearchCondition(selectSql, condition->condition);
         ShowBrowse(sql, condition->params, caption, defaultCol);
         return true;
     } catch (const std::exception &e) {

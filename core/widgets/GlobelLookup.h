@@ -53,9 +53,9 @@ std::optional<SearchCondition> MakeSearchCondition(const QString &table, const Q
 QString SearchLikePattern(const QString &text);
 
 // F3 on the window: when the focused control is named like a column of the
-// table and holds text, shows the pick list of selectSql (a select without a
-// Where clause, optionally ending in Order By) restricted to the matching
-// rows, and returns true.
+// table and holds text, shows the pick list of selectSql restricted to the
+// matching rows (AddSearchCondition: joined to its own Where with And), and
+// returns true.
 bool ShowSearch(QWidget *window, const QString &table, const QString &selectSql,
                 const QString &caption = QString(), int defaultCol = 2);
 
