@@ -329,7 +329,10 @@ private:
     {
         const FontCache::Entry &entry = m_fonts.Get(font);
         const double left = m_def.margins.left() + ctx.xOffset + item.x;
-        QStringList lines = pagePattern.isNull() ? WrapText(text, entry, item.width) : QStringList{QString()};
+        // An empty text takes no lines: it leaves the item at its own height.
+        QStringList lines = !pagePattern.isNull() ? QStringList{QString()}
+                            : text.isEmpty()      ? QStringList()
+                                                  : WrapText(text, entry, item.width);
         const double lh = entry.lineHeightMm;
         if (!item.grow) {
             const int fit = std::max(1, int(std::floor((item.height + 1e-6) / lh)));
