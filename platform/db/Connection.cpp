@@ -177,6 +177,52 @@ ColumnType inferType(const QVector<QVariant> &values, int columns, int col, int 
     return {TypeText, 255};
 }
 
+// The kind of values of a column declared with a type code.
+Jet::ValueType valueType(int code)
+{
+    switch (code) {
+    case TypeText:
+    case TypeMemo:
+        return Jet::ValueType::Text;
+    case TypeDate:
+        return Jet::ValueType::Date;
+    case TypeBoolean:
+        return Jet::ValueType::Boolean;
+    case TypeSmallInt:
+    case TypeInteger:
+    case TypeBigInt:
+    case TypeSingle:
+    case TypeDouble:
+        return Jet::ValueType::Number;
+    default:
+        return Jet::ValueType::Unknown;
+    }
+}
+
+// The type of a computed result column: from the kind the translator gave
+// its expression, else (a parameter, a value of unknown kind) from the
+// values it holds.
+ColumnType computedType(Jet::ValueType kind, const QVector<QVariant> &values, int columns, int col, int rows)
+{
+    if (kind == Jet::ValueType::Unknown)
+        return inferType(values, columns, col, rows);
+    if (kind == Jet::ValueType::Date)
+        return {TypeDate, 8};
+    if (kind == Jet::ValueType::Boolean)
+        return {TypeBoolean, 2};
+    if (kind == Jet::ValueType::Text) {
+        qint64 longest = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant &v = values[r * columns + col];
+            if (v.isValid())
+                longest = qMax<qint64>(longest, v.toString().size());
+        }
+        return longest > 255 ? ColumnType{TypeMemo, 1073741823} : ColumnType{TypeText, 255};
+    }
+    const ColumnType inferred = inferType(values, columns, col, rows);
+    return inferred.code == TypeText || inferred.code == TypeDate ? ColumnType{TypeVariant, 16} : inferred;
+}
+
 } // namespace
 
 struct Connection::Impl : Jet::SchemaLookup {
@@ -189,8 +235,13 @@ struct Connection::Impl : Jet::SchemaLookup {
     // Saved queries: lower-case name -> (lower-case "table.column" -> view column).
     bool schemaLoaded = false;
     QHash<QString, QHash<QString, QString>> views;
-    // Lower-case table name -> (lower-case column -> holds dates).
-    QHash<QString, QHash<QString, bool>> columnKinds;
+    // Lower-case table name -> (lower-case column -> kind of its values).
+    QHash<QString, QHash<QString, Jet::ValueType>> columnKinds;
+
+    // The schema version the remembered translations and schema knowledge
+    // were made for; another connection may change the schema at any time.
+    int schemaVersion = -1;
+    sqlite3_stmt *schemaVersionQuery = nullptr;
 
     ~Impl() { close(); }
 
@@ -199,6 +250,9 @@ struct Connection::Impl : Jet::SchemaLookup {
         for (sqlite3_stmt *st : std::as_const(statements))
             sqlite3_finalize(st);
         statements.clear();
+        sqlite3_finalize(schemaVersionQuery);
+        schemaVersionQuery = nullptr;
+        schemaVersion = -1;
         translations.Clear();
         views.clear();
         columnKinds.clear();
@@ -221,6 +275,54 @@ struct Connection::Impl : Jet::SchemaLookup {
         views.clear();
         columnKinds.clear();
         schemaLoaded = false;
+    }
+
+    // Forgets what was learnt of the schema when the schema has changed
+    // since, by this connection or another one.
+    void checkSchemaVersion()
+    {
+        if (!schemaVersionQuery
+            && sqlite3_prepare_v3(db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersionQuery, nullptr)
+                != SQLITE_OK) {
+            sqlite3_finalize(schemaVersionQuery);
+            schemaVersionQuery = nullptr;
+            throw engineError(db, sqlite3_errcode(db));
+        }
+        const int rc = sqlite3_step(schemaVersionQuery);
+        const int version = rc == SQLITE_ROW ? sqlite3_column_int(schemaVersionQuery, 0) : -1;
+        sqlite3_reset(schemaVersionQuery);
+        if (rc != SQLITE_ROW)
+            throw engineError(db, rc);
+        if (version != schemaVersion) {
+            forgetSchema();
+            schemaVersion = version;
+        }
+    }
+
+    Jet::Translation translate(const QString &sql)
+    {
+        requireOpen();
+        checkSchemaVersion();
+        try {
+            return translations.Lookup(sql, this);
+        } catch (Error &e) {
+            e.SetStatement(sql, QString());
+            throw;
+        }
+    }
+
+    // Runs one step of work on a statement; a failure names the statement
+    // as written and as the engine was given it.
+    template <typename Work>
+    auto naming(const QString &original, const QString &native, Work work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (Error &e) {
+            if (e.Statement().isEmpty())
+                e.SetStatement(original, native);
+            throw;
+        }
     }
 
     void loadSchema()
@@ -276,11 +378,11 @@ struct Connection::Impl : Jet::SchemaLookup {
         return it->value(QStringLiteral("*.") + column.toLower());
     }
 
-    std::optional<bool> IsDateColumn(const QString &table, const QString &column) override
+    std::optional<Jet::ValueType> ColumnKind(const QString &table, const QString &column) override
     {
         auto it = columnKinds.find(table.toLower());
         if (it == columnKinds.end()) {
-            QHash<QString, bool> kinds;
+            QHash<QString, Jet::ValueType> kinds;
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?)", -1, &st, nullptr) == SQLITE_OK) {
                 const QByteArray name = table.toUtf8();
@@ -288,7 +390,7 @@ struct Connection::Impl : Jet::SchemaLookup {
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
                     const QString decl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-                    kinds.insert(col.toLower(), TypeOfDeclaration(decl).code == TypeDate);
+                    kinds.insert(col.toLower(), valueType(TypeOfDeclaration(decl).code));
                 }
             }
             sqlite3_finalize(st);
@@ -403,8 +505,13 @@ struct Connection::Impl : Jet::SchemaLookup {
         }
     }
 
-    qint64 execute(const QString &sql, const QVariantList &params)
+    // Runs one statement; returns the rows it changed. A statement on a
+    // saved query changes rows through the query's triggers, which the
+    // engine counts apart.
+    qint64 execute(const QString &sql, const QVariantList &params, const Jet::Translation *translation = nullptr)
     {
+        const bool throughView = translation && !translation->writtenTable.isEmpty() && IsView(translation->writtenTable);
+        const qint64 totalBefore = throughView ? sqlite3_total_changes64(db) : 0;
         sqlite3_stmt *st = prepare(sql);
         int rc = SQLITE_OK;
         try {
@@ -424,17 +531,19 @@ struct Connection::Impl : Jet::SchemaLookup {
         release(sql, st);
         if (changesSchema)
             forgetSchema();
-        return sqlite3_changes64(db);
+        return throughView ? sqlite3_total_changes64(db) - totalBefore : sqlite3_changes64(db);
     }
 
-    Recordset open(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
+    Recordset open(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows,
+                   const Jet::Translation *translation = nullptr)
     {
         sqlite3_stmt *st = prepare(sql);
         auto data = std::make_shared<RecordsetData>();
         data->forwardOnly = cursor == Cursor::ForwardOnly;
         try {
             bind(st, params);
-            const int ncol = sqlite3_column_count(st);
+            const int hidden = translation ? translation->hiddenColumns : 0;
+            const int ncol = qMax(0, sqlite3_column_count(st) - hidden);
             QVector<bool> declared(ncol, false);
             data->columns.resize(ncol);
             for (int c = 0; c < ncol; ++c) {
@@ -476,14 +585,24 @@ struct Connection::Impl : Jet::SchemaLookup {
                 if (declared[c])
                     continue;
                 ColumnInfo &info = data->columns[c];
-                const ColumnType type = inferType(data->values, ncol, c, rows);
+                const Jet::ValueType kind = translation
+                    ? translation->resultTypes.value(info.baseName.toLower(), Jet::ValueType::Unknown)
+                    : Jet::ValueType::Unknown;
+                const ColumnType type = computedType(kind, data->values, ncol, c, rows);
                 info.type = type.code;
                 info.definedSize = type.definedSize;
-                if (type.code == TypeDate)
+                if (type.code == TypeDate || type.code == TypeBoolean)
                     for (int r = 0; r < rows; ++r) {
                         QVariant &v = data->values[r * ncol + c];
-                        if (v.isValid())
-                            v = DateFromStored(v.toString());
+                        if (!v.isValid())
+                            continue;
+                        if (type.code == TypeBoolean) {
+                            v = v.toDouble() != 0;
+                        } else {
+                            const QVariant date = DateFromStored(v.toString());
+                            if (date.isValid())
+                                v = date;
+                        }
                     }
             }
             // Two result columns of one name are told apart by their tables.
@@ -555,28 +674,29 @@ QString Connection::Path() const { return d->path; }
 
 QString Connection::Translate(const QString &sql)
 {
-    d->requireOpen();
-    return d->translations.Translate(sql, d.get());
+    return d->translate(sql).sql;
 }
 
 qint64 Connection::Execute(const QString &sql, const QVariantList &params)
 {
-    return d->execute(Translate(sql), params);
+    const Jet::Translation t = d->translate(sql);
+    return d->naming(sql, t.sql, [&] { return d->execute(t.sql, params, &t); });
 }
 
 Recordset Connection::OpenRecordset(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
 {
-    return d->open(Translate(sql), params, cursor, maxRows);
+    const Jet::Translation t = d->translate(sql);
+    return d->naming(sql, t.sql, [&] { return d->open(t.sql, params, cursor, maxRows, &t); });
 }
 
 qint64 Connection::ExecuteNative(const QString &sql, const QVariantList &params)
 {
-    return d->execute(sql, params);
+    return d->naming(sql, sql, [&] { return d->execute(sql, params); });
 }
 
 Recordset Connection::OpenRecordsetNative(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
 {
-    return d->open(sql, params, cursor, maxRows);
+    return d->naming(sql, sql, [&] { return d->open(sql, params, cursor, maxRows); });
 }
 
 void Connection::ExecuteScript(const QString &script)
@@ -609,6 +729,9 @@ bool Connection::HasTable(const QString &tableOrQuery)
 void Connection::BeginTrans()
 {
     d->requireOpen();
+    if (d->level > 0 && sqlite3_get_autocommit(d->db))
+        throw Error(Error::Kind::Engine,
+                    QStringLiteral("The database engine has rolled the transaction back; it must be ended before another begins."));
     if (d->level == 0)
         d->execute(QStringLiteral("BEGIN IMMEDIATE"), {});
     else
@@ -621,6 +744,11 @@ void Connection::CommitTrans()
     d->requireOpen();
     if (d->level == 0)
         throw Error(Error::Kind::Usage, QStringLiteral("No transaction is active."));
+    // What the engine has rolled back on a failure cannot be committed: the
+    // caller has to hear of it, and its rollback then ends the level.
+    if (sqlite3_get_autocommit(d->db))
+        throw Error(Error::Kind::Engine,
+                    QStringLiteral("The database engine has rolled the transaction back; nothing of it was saved."));
     if (d->level == 1)
         d->execute(QStringLiteral("COMMIT"), {});
     else
@@ -633,10 +761,12 @@ void Connection::RollbackTrans()
     d->requireOpen();
     if (d->level == 0)
         throw Error(Error::Kind::Usage, QStringLiteral("No transaction is active."));
-    if (d->level == 1) {
-        // The engine may have rolled back already after a failure.
-        if (!sqlite3_get_autocommit(d->db))
-            d->execute(QStringLiteral("ROLLBACK"), {});
+    // The engine may have rolled the whole transaction back already after a
+    // failure (a full disk, an interrupted statement): its savepoints are
+    // gone with it, and each level only needs ending here.
+    if (sqlite3_get_autocommit(d->db)) {
+    } else if (d->level == 1) {
+        d->execute(QStringLiteral("ROLLBACK"), {});
     } else {
         const QString name = QStringLiteral("tarvo_%1").arg(d->level - 1);
         d->execute(QStringLiteral("ROLLBACK TO ") + name, {});
