@@ -1,6 +1,7 @@
 // TarvoLab: the front desk, result entry and reporting of the laboratory.
 // The program folder is the executable's folder, or the one named by
 // TARVO_PROGRAM_FOLDER.
+#include "analyser/AnalyserScreens.h"
 #include "core/GlobelMain.h"
 #include "masters/Frm_Test.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     // The main window asks before it closes and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
     Masters::RegisterScreens();
+    Analyser::RegisterScreens();
     if (!Globel::Main())
         return 0;
     return app.exec();
