@@ -1,7 +1,7 @@
 #include "analyser/AnalyserScreens.h"
 
 #include "analyser/Cls_Machine.h"
-#include "core/Frm_Main.h"
+#include "core/widgets/Frm_Main.h"
 
 namespace Analyser {
 

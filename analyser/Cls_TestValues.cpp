@@ -2,7 +2,7 @@
 
 #include "analyser/CellModule.h"
 #include "analyser/Histograms.h"
-#include "core/GlobelMain.h"
+#include "core/widgets/GlobelMain.h"
 #include "core/GlobelText.h"
 #include "platform/values/Dates.h"
 #include "platform/values/Values.h"

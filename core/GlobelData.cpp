@@ -1,6 +1,7 @@
 #include "core/GlobelData.h"
 
-#include "platform/forms/Prompter.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/values/Values.h"
 
 namespace Globel {
@@ -200,20 +201,12 @@ void IncrementCounter(const QString &series)
 
 QString TakeCounter(Db::Connection &db, const QString &series)
 {
-    db.BeginTrans();
-    try {
-        Db::Recordset rs = db.OpenRecordset(kCounterQuery, {series});
-        const QString text = counterText(rs);
-        db.Execute(kCounterAdvance, {series});
-        db.CommitTrans();
-        return text;
-    } catch (...) {
-        try {
-            db.RollbackTrans();
-        } catch (const Db::Error &) {
-        }
-        throw;
-    }
+    Db::Transaction trans(db);
+    Db::Recordset rs = db.OpenRecordset(kCounterQuery, {series});
+    const QString text = counterText(rs);
+    db.Execute(kCounterAdvance, {series});
+    trans.Commit();
+    return text;
 }
 
 QString TakeCounter(const QString &series)

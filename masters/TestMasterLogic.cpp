@@ -2,9 +2,10 @@
 
 #include "core/GlobelData.h"
 #include "core/GlobelMessages.h"
-#include "core/GlobelSave.h"
+#include "core/widgets/GlobelSave.h"
 #include "platform/db/DbError.h"
-#include "platform/forms/Prompter.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/values/Values.h"
 
@@ -479,18 +480,10 @@ bool Logic::WriteTest(int shownId)
     Renumber(Rows);
     // The header, the lines and the captions are one unit: the savers run
     // inside this transaction, and whatever they do not report as saved
-    // undoes all of it.
-    const int levelBefore = db.TransactionLevel();
-    const auto undo = [&db, levelBefore] {
-        try {
-            while (db.TransactionLevel() > levelBefore)
-                db.RollbackTrans();
-        } catch (const Db::Error &) {
-            // Nothing more can be undone.
-        }
-    };
-    db.BeginTrans();
+    // undoes all of it (also a failure: the transaction is gone before the
+    // box shows it).
     try {
+        Db::Transaction trans(db);
         int testId = shownId;
         if (edit) {
             Globel::IncrementCounter(QString::fromLatin1(kTestSeries));
@@ -499,7 +492,7 @@ bool Logic::WriteTest(int shownId)
             // windows never store one number; it may be above the one shown.
             testId = int(Values::Val(Globel::TakeCounter(db, QString::fromLatin1(kTestSeries))));
             if (testId > LastTestID) {
-                undo();
+                trans.Rollback();
                 Box().Inform(QString::fromLatin1(Text::IndexOutOfRange));
                 Refresh();
                 return false;
@@ -524,20 +517,16 @@ bool Logic::WriteTest(int shownId)
         test.AddValue(QStringLiteral("TestType"), 0);
         if (Globel::SaveRecord(EntryMode, QStringLiteral("Test"), QString::fromLatin1(kTestColumns), test,
                                QStringLiteral("Delete From Test Where TestID = ?"), {testId})
-            != Globel::SaveStatus::Saved) {
-            undo();
+            != Globel::SaveStatus::Saved)
             return false;
-        }
 
         QStringList fields = {QStringLiteral("TestID"), QStringLiteral("TestCode")};
         fields += LineColumns();
         const LineRows lines(Rows, id, code);
         if (Globel::SaveRows(EntryMode, QStringLiteral("TestItem"), fields, lines,
                              QStringLiteral("Delete From TestItem Where TestID = ?"), {testId})
-            != Globel::SaveStatus::Saved) {
-            undo();
+            != Globel::SaveStatus::Saved)
             return false;
-        }
 
         if (UseAgeCaptions && CaptionsConfirmed) {
             Globel::RecordValues captions;
@@ -549,15 +538,12 @@ bool Logic::WriteTest(int shownId)
             }
             if (Globel::SaveRecord(QStringLiteral("Edit"), QStringLiteral("TestAgeCaption"), columns, captions,
                                    QStringLiteral("Delete From TestAgeCaption Where TestID = ?"), {testId})
-                != Globel::SaveStatus::Saved) {
-                undo();
+                != Globel::SaveStatus::Saved)
                 return false;
-            }
         }
-        db.CommitTrans();
+        trans.Commit();
         return true;
     } catch (const Db::Error &e) {
-        undo();
         Box().Plain(e.Description());
         return false;
     }
@@ -576,8 +562,8 @@ bool Logic::Delete()
         return false;
     const int testId = int(Values::Val(Fields.TestID));
     Db::Connection &db = Globel::Deredarion();
-    db.BeginTrans();
     try {
+        Db::Transaction trans(db);
         db.Execute(QStringLiteral("Delete From Test Where TestID = ?"), {testId});
         db.Execute(QStringLiteral("Delete From TestItem Where TestID = ?"), {testId});
         db.Execute(QStringLiteral("Delete From CentreRate Where TestID = ?"), {testId});
@@ -587,12 +573,8 @@ bool Logic::Delete()
                 db.Execute(QStringLiteral("Delete From TestHelp Where Helpcode = ? And TestId = ?"),
                            {help, testId});
         }
-        db.CommitTrans();
+        trans.Commit();
     } catch (const Db::Error &e) {
-        try {
-            db.RollbackTrans();
-        } catch (const Db::Error &) {
-        }
         Box().Plain(e.Description());
         return false;
     }

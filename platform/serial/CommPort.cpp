@@ -106,7 +106,9 @@ CommPort::CommPort(QObject *parent)
             // The device went away or cannot be read (a cable pulled, the
             // other end hung up): left open, the port would report it again
             // at every turn of the event loop.
-            m_lostReason = m_port->errorString();
+            m_lostReason = e == QSerialPort::ResourceError
+                ? QStringLiteral("the device went away")
+                : QStringLiteral("it cannot be read (%1)").arg(m_port->errorString());
             m_port->close();
         }
         emit OnComm(ComEvError);

@@ -2,13 +2,13 @@
 #include "analyser/CellModule.h"
 #include "analyser/Cls_Machine.h"
 
-#include "core/Frm_Main.h"
+#include "core/widgets/Frm_Main.h"
 #include "core/GlobelData.h"
-#include "core/GlobelMain.h"
+#include "core/widgets/GlobelMain.h"
 #include "link/CellText.h"
 #include "link/DbCellDatabase.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TestUserSettings.h"
 #include "PtyAnalyser.h"
@@ -43,7 +43,7 @@ protected:
         const CellText::Converted c =
             CellText::Convert(QString::fromLatin1(AnalyserMessages::Full(sample).chopped(1)));
         QString error;
-        EXPECT_TRUE(link.AppendCellData({c.sampleNo, c.values, at}, &error)) << error.toStdString();
+        EXPECT_TRUE(link.AppendCellData({CellRow{c.sampleNo, c.values, at}}, &error)) << error.toStdString();
         return Globel::CellDeredarion().OpenRecordset("Select Max(ID) from CellData").Fields(0).Value().toLongLong();
     }
 

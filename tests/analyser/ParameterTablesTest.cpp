@@ -1,6 +1,6 @@
 #include "analyser/Cls_TestValues.h"
 
-#include "core/GlobelMain.h"
+#include "core/widgets/GlobelMain.h"
 
 #include <QSet>
 #include <QStringList>

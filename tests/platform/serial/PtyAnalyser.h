@@ -68,7 +68,7 @@ namespace AnalyserMessages {
 // "00123") and patient; the date as ddmmyyyy. Laid out as the analyser
 // sends it: values right-justified in 5 and followed by a flag, the sample
 // number 16 wide, the name 20 wide, curves of 128 bytes (codes 30-255).
-QByteArray Full(const QString &sampleId, const QString &patient = QStringLiteral("RAVI KUMAR"),
+QByteArray Full(const QString &sampleId, const QString &patient = QStringLiteral("RAVI KUTTAN"),
                 const QString &ddmmyyyy = QStringLiteral("21122026"));
 
 // One result line: code, blank, the value right-justified in 5, blank, the
