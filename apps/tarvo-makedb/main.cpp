@@ -3,6 +3,7 @@
 //
 //   tarvo-makedb FOLDER [--force] [--demo] [--admin-password-file FILE]
 //   tarvo-makedb --check FOLDER
+//   tarvo-makedb --upgrade FOLDER
 //   tarvo-makedb --files FOLDER
 //
 // Building a folder also writes the shipped files it lacks (report
@@ -26,6 +27,7 @@ int Usage()
     std::fputs("usage: tarvo-makedb FOLDER [--force] [--demo] [--admin-password-file FILE]\n"
                "       tarvo-makedb --check FOLDER\n"
                "       tarvo-makedb --files FOLDER\n"
+               "       tarvo-makedb --upgrade FOLDER\n"
                "The first ADMIN password comes from --admin-password-file or TARVO_ADMIN_PASSWORD.\n",
                stderr);
     return 2;
@@ -44,7 +46,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
-    bool check = false, force = false, demo = false, files = false;
+    bool check = false, upgrade = false, force = false, demo = false, files = false;
     QString folder, passwordFile;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -52,6 +54,8 @@ int main(int argc, char **argv)
             check = true;
         } else if (a == QLatin1String("--files")) {
             files = true;
+        } else if (a == QLatin1String("--upgrade")) {
+            upgrade = true;
         } else if (a == QLatin1String("--force")) {
             force = true;
         } else if (a == QLatin1String("--demo")) {
@@ -73,7 +77,7 @@ int main(int argc, char **argv)
         return Usage();
 
     if (files) {
-        if (check || force || demo || !passwordFile.isEmpty())
+        if (check || upgrade || force || demo || !passwordFile.isEmpty())
             return Usage();
         QString error;
         if (!ProgramFiles::AddMissing(folder, &error)) {
@@ -83,9 +87,25 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    if (check && upgrade)
+        return Usage();
+    if ((check || upgrade) && (force || demo || !passwordFile.isEmpty()))
+        return Usage();
+    if (upgrade) {
+        QStringList changes;
+        QString error;
+        const bool ok = Schema::Upgrade(folder, &changes, &error);
+        for (const QString &c : changes)
+            Say(stdout, c);
+        if (!ok) {
+            Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+            return 1;
+        }
+        Say(stdout, changes.isEmpty() ? QStringLiteral("%1: up to date").arg(folder)
+                                      : QStringLiteral("%1: upgraded").arg(folder));
+        return 0;
+    }
     if (check) {
-        if (force || demo || !passwordFile.isEmpty())
-            return Usage();
         const QStringList problems = Schema::Check(folder);
         for (const QString &p : problems)
             Say(stdout, p);
