@@ -1,6 +1,7 @@
 // Laying out a 1,000-row report and writing it as a PDF file, against a bare
 // QPainter loop that draws the same texts at the same places into a
 // QPdfWriter. Prints both times and their ratio.
+#include "bench/BenchTimes.h"
 #include "platform/reportengine/ReportPainter.h"
 
 #include <QGuiApplication>
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -120,33 +120,16 @@ void BM_BarePainterPdf(benchmark::State &state)
 }
 BENCHMARK(BM_BarePainterPdf)->Unit(benchmark::kMillisecond);
 
-class Capture : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Capture reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engine = reporter.seconds.find("BM_EngineLayoutAndPdf");
-    const auto bare = reporter.seconds.find("BM_BarePainterPdf");
-    if (engine != reporter.seconds.end() && bare != reporter.seconds.end() && bare->second > 0)
-        std::printf("\n1,000 rows to PDF: engine %.1f ms, bare painter %.1f ms, ratio %.2f (goal: within 3)\n",
-                    engine->second * 1e3, bare->second * 1e3, engine->second / bare->second);
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunWithTimes(argc, argv, [](const Bench::TimesReporter &reporter) {
+        const double engine = reporter.Of("BM_EngineLayoutAndPdf");
+        const double bare = reporter.Of("BM_BarePainterPdf");
+        if (engine > 0 && bare > 0)
+            std::printf("\n1,000 rows to PDF: engine %.1f ms, bare painter %.1f ms, ratio %.2f (goal: within 3)\n",
+                        engine * 1e3, bare * 1e3, engine / bare);
+    });
 }
