@@ -1,7 +1,7 @@
 #include "core/GlobelData.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/values/Values.h"
 
 namespace Globel {

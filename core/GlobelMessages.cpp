@@ -1,6 +1,6 @@
 #include "core/GlobelMessages.h"
 
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #include "core/GlobelStartup.h"
 
 #include "core/GlobelData.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

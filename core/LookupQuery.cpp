@@ -131,4 +131,77 @@ BoundLookup BindLookupQuery(const QString &stored,
     return bound;
 }
 
+namespace {
+
+// Where each top-level word of a select starts: words outside quoted texts,
+// # dates, [names] and parentheses, in capitals.
+struct TopWord {
+    int at;
+    QString word;
+};
+
+QVector<TopWord> TopLevelWords(const QString &sql)
+{
+    QVector<TopWord> words;
+    int depth = 0;
+    for (int i = 0; i < sql.size();) {
+        const QChar ch = sql.at(i);
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('#') || ch == QLatin1Char('[')) {
+            const QChar close = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+            const int end = sql.indexOf(close, i + 1);
+            i = end < 0 ? sql.size() : end + 1;
+            continue;
+        }
+        if (ch == QLatin1Char('(')) {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (ch == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+            ++i;
+            continue;
+        }
+        if (ch.isLetter() || ch == QLatin1Char('_')) {
+            int end = i;
+            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
+                ++end;
+            if (depth == 0)
+                words.append({i, sql.mid(i, end - i).toUpper()});
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    return words;
+}
+
+} // namespace
+
+QString AddSearchCondition(const QString &select, const QString &condition)
+{
+    const QVector<TopWord> words = TopLevelWords(select);
+    int where = -1;
+    int tail = select.size();
+    for (int i = 0; i < words.size(); ++i) {
+        const QString &w = words.at(i).word;
+        if (w == QLatin1String("WHERE") && where < 0) {
+            where = i;
+        } else if ((w == QLatin1String("GROUP") || w == QLatin1String("ORDER")) && i + 1 < words.size()
+                   && words.at(i + 1).word == QLatin1String("BY")) {
+            tail = words.at(i).at;
+            break;
+        } else if (w == QLatin1String("HAVING")) {
+            tail = words.at(i).at;
+            break;
+        }
+    }
+    const QString rest = tail < select.size() ? QLatin1Char(' ') + select.mid(tail) : QString();
+    if (where < 0)
+        return select.left(tail).trimmed() + QStringLiteral(" Where ") + condition + rest;
+    const int start = words.at(where).at;
+    const QString own = select.mid(start + 5, tail - start - 5).trimmed();
+    return select.left(start) + QStringLiteral("Where (") + own + QStringLiteral(") And ") + condition + rest;
+}
+
 } // namespace Globel

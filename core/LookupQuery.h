@@ -58,4 +58,11 @@ BoundLookup BindLookupQuery(const QString &stored,
                             const std::function<QString(const QString &name)> &textOf,
                             const QString &companyCode);
 
+// A select with one more condition, as an F3 search adds it: the select's
+// own Where (at its top level, outside literals, brackets and subqueries)
+// becomes "Where (its condition) And condition"; a select without one gets
+// "Where condition". Either way the condition goes before a closing
+// Group By, Having or Order By.
+QString AddSearchCondition(const QString &select, const QString &condition);
+
 } // namespace Globel

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 // One stored analyser message.
 struct CellRow
@@ -28,8 +29,9 @@ public:
     // The appending cursor on CellData, opened once for the run.
     virtual bool OpenCellData(QString *error) = 0;
     virtual void CloseCellData() = 0;
-    // Appends one row through the cursor and commits it at once.
-    virtual bool AppendCellData(const CellRow &row, QString *error) = 0;
+    // Appends the rows through the cursor in their order and commits them
+    // at once, in one transaction: all of them or none.
+    virtual bool AppendCellData(const QVector<CellRow> &rows, QString *error) = 0;
 
     // Ends the connection (the cursor with it).
     virtual void Close() = 0;

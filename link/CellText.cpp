@@ -78,7 +78,19 @@ QString RemoveFlags(const QString &text)
     return out;
 }
 
-double NumericValue(const QString &text)
+namespace {
+
+// The number at the start of a text, blanks, tabs and line feeds ignored:
+// its characters ("" when the text does not begin with one), and whether
+// it is written as a whole number (sign and digits, no fraction digits, no
+// exponent).
+struct NumberSpan
+{
+    QString text;
+    bool whole = false;
+};
+
+NumberSpan scanNumber(const QString &text)
 {
     QString s;
     s.reserve(text.size());
@@ -91,21 +103,24 @@ double NumericValue(const QString &text)
     auto digit = [&](int k) { return k < n && s.at(k) >= '0' && s.at(k) <= '9'; };
     if (i < n && (s.at(i) == '+' || s.at(i) == '-'))
         ++i;
-    const int mantissaStart = i;
-    while (digit(i))
+    int intDigits = 0;
+    int fracDigits = 0;
+    while (digit(i)) {
         ++i;
+        ++intDigits;
+    }
     if (i < n && s.at(i) == '.') {
         ++i;
-        while (digit(i))
+        while (digit(i)) {
             ++i;
+            ++fracDigits;
+        }
     }
     // Only a sign and a point, or nothing at all: no number.
-    bool anyDigit = false;
-    for (int k = mantissaStart; k < i; ++k)
-        anyDigit = anyDigit || s.at(k).isDigit();
-    if (!anyDigit)
-        return 0.0;
+    if (intDigits + fracDigits == 0)
+        return {};
     int end = i;
+    bool exponent = false;
     if (i < n && (s.at(i) == 'e' || s.at(i) == 'E')) {
         int k = i + 1;
         if (k < n && (s.at(k) == '+' || s.at(k) == '-'))
@@ -114,29 +129,72 @@ double NumericValue(const QString &text)
             while (digit(k))
                 ++k;
             end = k;
+            exponent = true;
         }
     }
+    return {s.left(end), fracDigits == 0 && !exponent};
+}
+
+} // namespace
+
+double NumericValue(const QString &text)
+{
+    const NumberSpan span = scanNumber(text);
+    if (span.text.isEmpty())
+        return 0.0;
     bool ok = false;
-    const double v = s.left(end).toDouble(&ok);
+    const double v = span.text.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
+}
+
+QString NumberText(const QString &text)
+{
+    const NumberSpan span = scanNumber(text);
+    if (span.whole) {
+        // Digits as sent, without sign, point and leading zeros: exact up
+        // to 18 digits, where a double would already change the last ones.
+        QString digits = span.text;
+        const bool negative = digits.startsWith('-');
+        if (negative || digits.startsWith('+'))
+            digits.remove(0, 1);
+        if (digits.endsWith('.'))
+            digits.chop(1);
+        int zeros = 0;
+        while (zeros < digits.size() && digits.at(zeros) == '0')
+            ++zeros;
+        digits.remove(0, zeros);
+        if (digits.isEmpty())
+            return QStringLiteral("0");
+        if (digits.size() <= MaxExactDigits)
+            return negative ? QLatin1Char('-') + digits : digits;
+    }
+    return PlainNumber(NumericValue(text));
 }
 
 QString PlainNumber(double value)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || value == 0.0)
         return QStringLiteral("0");
-    if (value == std::floor(value) && std::fabs(value) < 9.0e15)
-        return QString::number(static_cast<long long>(value));
-    // Fifteen significant digits, written out without an exponent.
-    const int intDigits = std::fabs(value) >= 1.0 ? int(std::floor(std::log10(std::fabs(value)))) + 1 : 0;
-    QString text = QString::number(value, 'f', qMax(0, 15 - intDigits));
-    if (text.contains('.')) {
-        while (text.endsWith('0'))
-            text.chop(1);
-        if (text.endsWith('.'))
-            text.chop(1);
-    }
-    return text;
+    // Fifteen significant digits ("d.dddddddddddddde±x"), written out
+    // without an exponent and without trailing zeros after the point.
+    const QString e = QString::number(value, 'e', 14);
+    const int at = int(e.indexOf('e'));
+    const int exponent = e.mid(at + 1).toInt();
+    QString digits = e.left(at);
+    const bool negative = digits.startsWith('-');
+    digits.remove('-');
+    digits.remove('.');
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    const int before = exponent + 1; // digits before the decimal point
+    QString text;
+    if (before <= 0)
+        text = QStringLiteral("0.") + QString(-before, '0') + digits;
+    else if (before >= digits.size())
+        text = digits + QString(before - int(digits.size()), '0');
+    else
+        text = digits.left(before) + '.' + digits.mid(before);
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 Converted Convert(const QString &message, int sampleWidth)
@@ -170,10 +228,10 @@ Converted Convert(const QString &message, int sampleWidth)
 
     out.dateText = mid(p, d + 5, 2) + '/' + mid(p, d + 7, 2) + '/' + mid(p, d + 9, 4);
 
-    double sample = NumericValue(trimBlanks(mid(p, s + 4, sampleWidth)));
-    if (sample <= 0)
-        sample = NumericValue(trimBlanks(mid(p, pt + 7, 10)));
-    out.sampleNo = PlainNumber(sample);
+    QString sample = trimBlanks(mid(p, s + 4, sampleWidth));
+    if (NumericValue(sample) <= 0)
+        sample = trimBlanks(mid(p, pt + 7, 10));
+    out.sampleNo = NumberText(sample);
 
     out.hasSid = s > 0;
     if (out.hasSid)

@@ -35,8 +35,18 @@ QString RemoveFlags(const QString &text);
 // to the first character that cannot continue it; 0 when there is none.
 double NumericValue(const QString &text);
 
-// A number as plain decimal text: no exponent, no grouping, no trailing
-// zeros ("123", "12.5", "-3").
+// Whole numbers of up to this many digits are kept exactly.
+constexpr int MaxExactDigits = 18;
+
+// The numeric value of a text (read as NumericValue reads it) as plain
+// decimal text. A whole number of up to 18 digits keeps its digits exactly
+// ("9123456789012345", "-42", "00123" gives "123"); any other number is
+// written by PlainNumber. "0" when the text does not begin with a number.
+QString NumberText(const QString &text);
+
+// A number as plain decimal text with at most 15 significant digits: no
+// exponent, no grouping, no trailing zeros ("123", "12.5", "-3",
+// "0.00000000012345678901", "123456789010000000000").
 QString PlainNumber(double value);
 
 } // namespace CellText

@@ -31,6 +31,10 @@ bool DbCellDatabase::Open(const QString &path, QString *error)
 {
     try {
         m_connection->Open(path);
+        // A lock held by another program is waited for only briefly: the
+        // program's one thread also reads the serial line, and a message
+        // that cannot be stored waits in the queue instead.
+        m_connection->ExecuteNative(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
         // A file that is no database fails here rather than at the first row.
         m_connection->OpenRecordsetNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         return true;
@@ -98,23 +102,38 @@ void DbCellDatabase::CloseCellData()
     m_cursor.reset();
 }
 
-bool DbCellDatabase::AppendCellData(const CellRow &row, QString *error)
+bool DbCellDatabase::AppendCellData(const QVector<CellRow> &rows, QString *error)
 {
     if (!m_cursor) {
         setError(error, QStringLiteral("The CellData table is not open."));
         return false;
     }
+    // One row is one INSERT, atomic by itself; more go in one transaction.
+    const bool transaction = rows.size() > 1;
     try {
-        m_cursor->AddNew();
-        m_cursor->SetValue(QStringLiteral("SampleNo"), row.sampleNo);
-        m_cursor->SetValue(QStringLiteral("Values"), row.values);
-        m_cursor->SetValue(QStringLiteral("Cap_date"), row.captured.date());
-        m_cursor->SetValue(QStringLiteral("Cap_tIME"), row.captured);
-        m_cursor->SetValue(QStringLiteral("CellType"), row.cellType);
-        m_cursor->Update();
+        if (transaction)
+            m_connection->BeginTrans();
+        for (const CellRow &row : rows) {
+            m_cursor->AddNew();
+            m_cursor->SetValue(QStringLiteral("SampleNo"), row.sampleNo);
+            m_cursor->SetValue(QStringLiteral("Values"), row.values);
+            m_cursor->SetValue(QStringLiteral("Cap_date"), row.captured.date());
+            m_cursor->SetValue(QStringLiteral("Cap_tIME"), row.captured);
+            m_cursor->SetValue(QStringLiteral("CellType"), row.cellType);
+            m_cursor->Update();
+        }
+        if (transaction)
+            m_connection->CommitTrans();
         return true;
     } catch (const Db::Error &e) {
         m_cursor->CancelUpdate();
+        if (m_connection->TransactionLevel() > 0) {
+            try {
+                m_connection->RollbackTrans();
+            } catch (const Db::Error &) {
+                // The engine has undone the transaction already.
+            }
+        }
         setError(error, e.Description());
         return false;
     }

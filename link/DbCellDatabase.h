@@ -23,10 +23,12 @@ public:
     bool WriteSetting(const QString &column, const QVariant &value, QString *error) override;
     bool OpenCellData(QString *error) override;
     void CloseCellData() override;
-    bool AppendCellData(const CellRow &row, QString *error) override;
+    bool AppendCellData(const QVector<CellRow> &rows, QString *error) override;
     void Close() override;
 
     static constexpr const char *CellType = "M60";
+    // How long a statement waits for another program's write lock.
+    static constexpr int BusyTimeoutMs = 250;
 
 private:
     std::unique_ptr<Db::Connection> m_connection;

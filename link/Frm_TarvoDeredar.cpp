@@ -40,13 +40,25 @@ QIcon cellIcon()
     return QIcon(pixmap);
 }
 
+// The tooltip's "last sample stored" for a row stored now.
+QString lastStored(const QString &sampleNo)
+{
+    return QStringLiteral("%1 at %2").arg(sampleNo, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString capitalised(const QString &text)
+{
+    return text.isEmpty() ? text : text.at(0).toUpper() + text.mid(1);
+}
+
 } // namespace
 
 Frm_TarvoDeredar::Frm_TarvoDeredar(CellDatabase &db, Cls_CellSettings &settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::Frm_TarvoDeredar>()), m_db(db), m_settings(settings),
-      m_port(new Serial::CommPort(this)), m_tray(new QSystemTrayIcon(this)), m_menu(new QMenu(this))
+      m_port(new Serial::CommPort(this)), m_tray(new QSystemTrayIcon(this)), m_menu(new QMenu(this)),
+      m_queue(db)
 {
     ui->setupUi(this);
     setFixedSize(size());
@@ -67,6 +79,12 @@ Frm_TarvoDeredar::Frm_TarvoDeredar(CellDatabase &db, Cls_CellSettings &settings,
 
     m_receiveTimer.setSingleShot(true);
     connect(&m_receiveTimer, &QTimer::timeout, this, &Frm_TarvoDeredar::Drain);
+    // Both retries run only while something waits: an idle program wakes
+    // for nothing but the serial line.
+    m_portRetry.setInterval(PortRetryMs);
+    connect(&m_portRetry, &QTimer::timeout, this, &Frm_TarvoDeredar::retryPort);
+    m_storeRetry.setInterval(StoreRetryMs);
+    connect(&m_storeRetry, &QTimer::timeout, this, &Frm_TarvoDeredar::retryStore);
     connect(m_port, &Serial::CommPort::OnComm, this, &Frm_TarvoDeredar::MSComm1_OnComm);
     connect(ui->Cmd_Exit, &QPushButton::clicked, this, &Frm_TarvoDeredar::Exit);
     connect(ui->Cmd_MachineSetup, &QPushButton::clicked, this, &Frm_TarvoDeredar::Cmd_MachineSetup_Click);
@@ -123,20 +141,20 @@ void Frm_TarvoDeredar::changeEvent(QEvent *event)
 
 void Frm_TarvoDeredar::closeEvent(QCloseEvent *event)
 {
-    if (m_cursorOpen) {
-        m_db.CloseCellData();
-        m_cursorOpen = false;
-    }
+    // Closed from outside (the session ends): the program ends as by Exit,
+    // so that the waiting messages are tried once more and named.
+    Exit();
     QWidget::closeEvent(event);
 }
 
 void Frm_TarvoDeredar::Deredar()
 {
     m_receiveTimer.stop();
-    m_lostNoted = false;
+    m_portRetry.stop();
     QString error;
     auto fail = [&] {
-        ui->lbl_Message->setText(QStringLiteral("Deredarion Fail.\r\n") + error);
+        setPortState(QStringLiteral("Deredarion Fail.\r\n") + error, QStringLiteral("Not receiving: ") + error,
+                     QStringLiteral("the serial port cannot be opened: ") + error);
     };
     if (m_port->PortOpen())
         m_port->Close();
@@ -150,20 +168,96 @@ void Frm_TarvoDeredar::Deredar()
         return fail();
     }
     if (!m_port->SetPortNumber(number, &error) || !m_port->SetSettings(QStringLiteral("9600,n,8,1"), &error)
-        || !m_port->SetHandshaking(0, &error) || !m_port->Open(&error))
+        || !m_port->SetHandshaking(0, &error))
         return fail();
-    ui->lbl_Message->setText(QStringLiteral("Deredared...       on Com Port:-") + QString::number(m_port->PortNumber()));
+    if (!m_port->Open(&error)) {
+        // A device that is missing or taken may come: it is tried again.
+        waitForPort(QStringLiteral("Deredarion Fail.\r\n") + error,
+                    QStringLiteral("the serial port cannot be opened: ") + error);
+        return;
+    }
+    portOpened();
+}
+
+void Frm_TarvoDeredar::portOpened(const QString &noteText)
+{
+    setPortState(QStringLiteral("Deredared...       on Com Port:-") + QString::number(m_port->PortNumber()),
+                 QStringLiteral("Listening on port %1 (%2)").arg(m_port->PortNumber()).arg(m_port->DeviceName()),
+                 noteText);
+}
+
+void Frm_TarvoDeredar::setPortState(const QString &label, const QString &tip, const QString &noteText)
+{
+    m_portLabel = label;
+    m_portTip = tip;
+    if (!noteText.isEmpty())
+        note(noteText);
+    showState();
+}
+
+void Frm_TarvoDeredar::showState()
+{
+    QString label = m_portLabel;
+    QString tip = QStringLiteral("TarvoCell#M60 \n") + m_portTip;
+    if (m_queue.WaitingCount() > 0) {
+        const QString waits = QStringLiteral("Storing waits for the database: %1 waiting (%2)")
+                                  .arg(m_queue.WaitingCount())
+                                  .arg(m_storeError);
+        label += QStringLiteral("\r\n") + waits;
+        tip += QLatin1Char('\n') + waits;
+    }
+    if (m_notKept > 0) {
+        const QString lost = QStringLiteral("%1 not kept: too many waiting").arg(m_notKept);
+        label += QStringLiteral("\r\n") + lost;
+        tip += QLatin1Char('\n') + lost;
+    }
+    if (!m_lastStored.isEmpty())
+        tip += QStringLiteral("\nLast sample stored: ") + m_lastStored;
+    ui->lbl_Message->setText(label);
+    m_tray->setToolTip(tip);
+}
+
+void Frm_TarvoDeredar::portLost()
+{
+    const QString device = m_port->DeviceName();
+    // The messages read before the loss are still stored. What was gathered
+    // of an unfinished one cannot be completed by the device that comes
+    // back; kept, it would be stored at the head of the next message under
+    // that message's sample number.
+    m_receiveTimer.stop();
+    Drain();
+    if (!m_framer.GatheredText().isEmpty()) {
+        note(QStringLiteral("%1 bytes of an unfinished message were dropped").arg(m_framer.GatheredText().size()));
+        m_framer.Clear();
+    }
+    const QString lost = QStringLiteral("the serial port %1 was lost: %2").arg(device, m_port->LostReason());
+    waitForPort(capitalised(lost), lost);
+}
+
+void Frm_TarvoDeredar::waitForPort(const QString &label, const QString &noteText)
+{
+    const QString waiting = QStringLiteral("waiting for the port, trying again every %1 s")
+                                .arg(m_portRetry.interval() / 1000.0);
+    setPortState(label + QStringLiteral("\r\n") + capitalised(waiting) + QLatin1Char('.'),
+                 QStringLiteral("Waiting for the port %1").arg(m_port->DeviceName()), noteText + QStringLiteral("; ") + waiting);
+    m_portRetry.start();
+}
+
+void Frm_TarvoDeredar::retryPort()
+{
+    if (m_port->PortOpen() || !m_port->Open())
+        return;
+    m_portRetry.stop();
+    portOpened(QStringLiteral("the serial port %1 is open again; receiving").arg(m_port->DeviceName()));
 }
 
 void Frm_TarvoDeredar::MSComm1_OnComm(int event)
 {
     if (event != Serial::CommPort::ComEvReceive) {
-        // Line and error events are ignored; only a port that closed itself
-        // because its device went away is worth a note.
-        if (!m_port->PortOpen() && !m_port->LostReason().isEmpty() && !m_lostNoted) {
-            m_lostNoted = true;
-            note(QStringLiteral("the serial port %1 was lost: %2").arg(m_port->DeviceName(), m_port->LostReason()));
-        }
+        // Line and error events are ignored, but for a port that closed
+        // itself because its device went away.
+        if (!m_port->PortOpen() && !m_port->LostReason().isEmpty() && !m_portRetry.isActive())
+            portLost();
         return;
     }
     if (!m_receiveTimer.isActive())
@@ -202,24 +296,74 @@ QString Frm_TarvoDeredar::SaveCellData(const QString &message)
     CellRow row;
     row.sampleNo = c.sampleNo;
     row.values = c.values;
-    row.captured = QDateTime::currentDateTime();
+    row.captured = QDateTime::currentDateTime(); // the moment of arrival, also for a row that waits
     row.cellType = QStringLiteral("M60");
+    const bool waitedBefore = m_queue.WaitingCount() > 0;
     QString error;
-    if (!m_db.AppendCellData(row, &error)) {
-        const QString text = QStringLiteral("Sample %1 not stored: %2").arg(c.sampleNo, error);
-        ui->lbl_Message->setText(text);
-        note(text);
-        emit StoreFailed(error);
-        return QString();
+    switch (m_queue.Store(row, &error)) {
+    case CellQueue::Stored:
+        m_lastStored = lastStored(c.sampleNo);
+        showState();
+        return c.listLine;
+    case CellQueue::Waiting:
+        if (!waitedBefore) {
+            m_storeError = error;
+            m_storeRetry.start();
+            note(QStringLiteral("storing waits for the database: %1").arg(error));
+        }
+        note(QStringLiteral("sample %1 waits to be stored (%2 waiting)").arg(c.sampleNo).arg(m_queue.WaitingCount()));
+        showState();
+        emit StoreWaits(m_storeError);
+        return c.listLine;
+    case CellQueue::NotKept:
+        break;
     }
-    return c.listLine;
+    ++m_notKept;
+    note(QStringLiteral("sample %1 not kept: %2 messages already wait for the database")
+             .arg(c.sampleNo)
+             .arg(m_queue.WaitingCount()));
+    showState();
+    emit NotKept(c.sampleNo);
+    return QString();
+}
+
+void Frm_TarvoDeredar::retryStore()
+{
+    const QStringList samples = m_queue.WaitingSamples();
+    QString error;
+    if (!m_queue.Retry(&error)) {
+        m_storeError = error;
+        showState();
+        return;
+    }
+    m_storeRetry.stop();
+    m_notKept = 0;
+    if (!samples.isEmpty())
+        m_lastStored = lastStored(samples.last());
+    note(QStringLiteral("the database takes rows again: %1 waiting messages stored").arg(samples.size()));
+    showState();
 }
 
 void Frm_TarvoDeredar::Exit()
 {
     m_receiveTimer.stop();
-    if (m_port->PortOpen())
+    m_portRetry.stop();
+    m_storeRetry.stop();
+    if (m_port->PortOpen()) {
+        // What arrived during the receive wait is still framed and stored.
+        Drain();
         m_port->Close();
+    }
+    if (m_queue.WaitingCount() > 0) {
+        const QStringList samples = m_queue.WaitingSamples();
+        QString error;
+        if (m_queue.Retry(&error)) {
+            note(QStringLiteral("%1 waiting messages stored at exit").arg(samples.size()));
+        } else {
+            for (const QString &sample : samples)
+                note(QStringLiteral("sample %1 not stored: %2").arg(sample, error));
+        }
+    }
     m_tray->hide();
     if (m_cursorOpen) {
         m_db.CloseCellData();
@@ -233,6 +377,7 @@ void Frm_TarvoDeredar::Exit()
 
 void Frm_TarvoDeredar::Cmd_MachineSetup_Click()
 {
+    m_portRetry.stop(); // the settings close the port; Deredar opens it again
     Frm_CellSettings dialog(m_settings, {}, this);
     dialog.exec();
     Deredar();

@@ -2,10 +2,10 @@
 
 #include "core/GlobelData.h"
 #include "core/GlobelMessages.h"
-#include "core/GlobelSave.h"
+#include "core/widgets/GlobelSave.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/values/Values.h"
 

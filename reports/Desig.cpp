@@ -1,7 +1,7 @@
 #include "reports/Desig.h"
 
 #include "core/GlobelStartup.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/print/PrintBackend.h"
 #include "platform/rtf/CodePage.h"
 #include "platform/rtf/Rtf.h"

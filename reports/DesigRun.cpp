@@ -7,7 +7,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/ControlKind.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/system/Paths.h"

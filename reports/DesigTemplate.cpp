@@ -2,7 +2,7 @@
 
 #include "core/GlobelData.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/values/Values.h"
 
 #include <QRegularExpression>

@@ -192,6 +192,11 @@ struct Connection::Impl : Jet::SchemaLookup {
     // Lower-case table name -> (lower-case column -> holds dates).
     QHash<QString, QHash<QString, bool>> columnKinds;
 
+    // The schema version the remembered translations and schema knowledge
+    // were made for; another connection may change the schema at any time.
+    int schemaVersion = -1;
+    sqlite3_stmt *schemaVersionQuery = nullptr;
+
     ~Impl() { close(); }
 
     void close()
@@ -199,6 +204,9 @@ struct Connection::Impl : Jet::SchemaLookup {
         for (sqlite3_stmt *st : std::as_const(statements))
             sqlite3_finalize(st);
         statements.clear();
+        sqlite3_finalize(schemaVersionQuery);
+        schemaVersionQuery = nullptr;
+        schemaVersion = -1;
         translations.Clear();
         views.clear();
         columnKinds.clear();
@@ -221,6 +229,54 @@ struct Connection::Impl : Jet::SchemaLookup {
         views.clear();
         columnKinds.clear();
         schemaLoaded = false;
+    }
+
+    // Forgets what was learnt of the schema when the schema has changed
+    // since, by this connection or another one.
+    void checkSchemaVersion()
+    {
+        if (!schemaVersionQuery
+            && sqlite3_prepare_v3(db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersionQuery, nullptr)
+                != SQLITE_OK) {
+            sqlite3_finalize(schemaVersionQuery);
+            schemaVersionQuery = nullptr;
+            throw engineError(db, sqlite3_errcode(db));
+        }
+        const int rc = sqlite3_step(schemaVersionQuery);
+        const int version = rc == SQLITE_ROW ? sqlite3_column_int(schemaVersionQuery, 0) : -1;
+        sqlite3_reset(schemaVersionQuery);
+        if (rc != SQLITE_ROW)
+            throw engineError(db, rc);
+        if (version != schemaVersion) {
+            forgetSchema();
+            schemaVersion = version;
+        }
+    }
+
+    QString translate(const QString &sql)
+    {
+        requireOpen();
+        checkSchemaVersion();
+        try {
+            return translations.Translate(sql, this);
+        } catch (Error &e) {
+            e.SetStatement(sql, QString());
+            throw;
+        }
+    }
+
+    // Runs one step of work on a statement; a failure names the statement
+    // as written and as the engine was given it.
+    template <typename Work>
+    auto naming(const QString &original, const QString &native, Work work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (Error &e) {
+            if (e.Statement().isEmpty())
+                e.SetStatement(original, native);
+            throw;
+        }
     }
 
     void loadSchema()
@@ -555,28 +611,29 @@ QString Connection::Path() const { return d->path; }
 
 QString Connection::Translate(const QString &sql)
 {
-    d->requireOpen();
-    return d->translations.Translate(sql, d.get());
+    return d->translate(sql);
 }
 
 qint64 Connection::Execute(const QString &sql, const QVariantList &params)
 {
-    return d->execute(Translate(sql), params);
+    const QString native = d->translate(sql);
+    return d->naming(sql, native, [&] { return d->execute(native, params); });
 }
 
 Recordset Connection::OpenRecordset(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
 {
-    return d->open(Translate(sql), params, cursor, maxRows);
+    const QString native = d->translate(sql);
+    return d->naming(sql, native, [&] { return d->open(native, params, cursor, maxRows); });
 }
 
 qint64 Connection::ExecuteNative(const QString &sql, const QVariantList &params)
 {
-    return d->execute(sql, params);
+    return d->naming(sql, sql, [&] { return d->execute(sql, params); });
 }
 
 Recordset Connection::OpenRecordsetNative(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
 {
-    return d->open(sql, params, cursor, maxRows);
+    return d->naming(sql, sql, [&] { return d->open(sql, params, cursor, maxRows); });
 }
 
 void Connection::ExecuteScript(const QString &script)
@@ -609,6 +666,9 @@ bool Connection::HasTable(const QString &tableOrQuery)
 void Connection::BeginTrans()
 {
     d->requireOpen();
+    if (d->level > 0 && sqlite3_get_autocommit(d->db))
+        throw Error(Error::Kind::Engine,
+                    QStringLiteral("The database engine has rolled the transaction back; it must be ended before another begins."));
     if (d->level == 0)
         d->execute(QStringLiteral("BEGIN IMMEDIATE"), {});
     else
@@ -621,6 +681,11 @@ void Connection::CommitTrans()
     d->requireOpen();
     if (d->level == 0)
         throw Error(Error::Kind::Usage, QStringLiteral("No transaction is active."));
+    // What the engine has rolled back on a failure cannot be committed: the
+    // caller has to hear of it, and its rollback then ends the level.
+    if (sqlite3_get_autocommit(d->db))
+        throw Error(Error::Kind::Engine,
+                    QStringLiteral("The database engine has rolled the transaction back; nothing of it was saved."));
     if (d->level == 1)
         d->execute(QStringLiteral("COMMIT"), {});
     else
@@ -633,10 +698,12 @@ void Connection::RollbackTrans()
     d->requireOpen();
     if (d->level == 0)
         throw Error(Error::Kind::Usage, QStringLiteral("No transaction is active."));
-    if (d->level == 1) {
-        // The engine may have rolled back already after a failure.
-        if (!sqlite3_get_autocommit(d->db))
-            d->execute(QStringLiteral("ROLLBACK"), {});
+    // The engine may have rolled the whole transaction back already after a
+    // failure (a full disk, an interrupted statement): its savepoints are
+    // gone with it, and each level only needs ending here.
+    if (sqlite3_get_autocommit(d->db)) {
+    } else if (d->level == 1) {
+        d->execute(QStringLiteral("ROLLBACK"), {});
     } else {
         const QString name = QStringLiteral("tarvo_%1").arg(d->level - 1);
         d->execute(QStringLiteral("ROLLBACK TO ") + name, {});

@@ -26,11 +26,23 @@ public:
     Kind kind() const { return m_kind; }
     const QString &Description() const { return m_description; }
     int EngineCode() const { return m_engineCode; }
+    // What a screen shows: the description alone.
     const char *what() const noexcept override { return m_what.c_str(); }
+
+    // The statement that failed as the program wrote it, and the text the
+    // engine was given for it (the same text for a native statement).
+    const QString &Statement() const { return m_statement; }
+    const QString &TranslatedStatement() const { return m_translated; }
+    void SetStatement(const QString &statement, const QString &translated);
+    // The description followed by the statement and its translation, for
+    // whoever has to find the fault.
+    QString Details() const;
 
 private:
     Kind m_kind;
     QString m_description;
+    QString m_statement;
+    QString m_translated;
     int m_engineCode;
     std::string m_what;
 };

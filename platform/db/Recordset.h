@@ -36,6 +36,15 @@ struct RecordsetData {
 
 class Recordset;
 
+// The position of one recordset in its rows; its fields share it, so a field
+// follows the recordset as it moves and stays readable after the recordset
+// object itself is gone.
+struct RecordsetCursor {
+    std::shared_ptr<const RecordsetData> data;
+    int pos = 0;   // 0-based row; -1 BOF; rowCount EOF
+    bool open = false;
+};
+
 // One field of the current row of a recordset.
 class Field {
 public:
@@ -48,8 +57,9 @@ public:
 
 private:
     friend class Recordset;
-    Field(const Recordset *rs, int index) : m_rs(rs), m_index(index) {}
-    const Recordset *m_rs;
+    Field(std::shared_ptr<const RecordsetCursor> cursor, int index) : m_cursor(std::move(cursor)), m_index(index) {}
+    const ColumnInfo &column() const;
+    std::shared_ptr<const RecordsetCursor> m_cursor;
     int m_index;
 };
 
@@ -60,8 +70,13 @@ public:
 
     Recordset() = default;
     explicit Recordset(std::shared_ptr<const RecordsetData> data);
+    // A copy shares the rows but keeps a position of its own.
+    Recordset(const Recordset &other);
+    Recordset &operator=(const Recordset &other);
+    Recordset(Recordset &&) noexcept = default;
+    Recordset &operator=(Recordset &&) noexcept = default;
 
-    bool IsOpen() const { return m_open; }
+    bool IsOpen() const { return m_cursor && m_cursor->open; }
     void Close();
 
     bool IsForwardOnly() const;
@@ -79,19 +94,17 @@ public:
     Field Fields(int index) const;                // throws Error(Usage) out of range
     Field Fields(const QString &name) const;      // case-insensitive; "Table.Column" too
     bool HasField(const QString &name) const;
-    QVariant Value(int index) const { return Fields(index).Value(); }
-    QVariant Value(const QString &name) const { return Fields(name).Value(); }
+    QVariant Value(int index) const;
+    QVariant Value(const QString &name) const;
 
-    const RecordsetData *Data() const { return m_data.get(); }
+    const RecordsetData *Data() const { return m_cursor ? m_cursor->data.get() : nullptr; }
 
 private:
-    friend class Field;
     void requireOpen() const;
-    const QVariant &cell(int index) const;
+    int indexOf(const QString &name) const;
+    int checkedIndex(int index) const;
 
-    std::shared_ptr<const RecordsetData> m_data;
-    int m_pos = 0;   // 0-based row; -1 BOF; rowCount EOF
-    bool m_open = false;
+    std::shared_ptr<RecordsetCursor> m_cursor;
 };
 
 } // namespace Db

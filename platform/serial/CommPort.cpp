@@ -106,7 +106,11 @@ CommPort::CommPort(QObject *parent)
             // The device went away or cannot be read (a cable pulled, the
             // other end hung up): left open, the port would report it again
             // at every turn of the event loop.
-            m_lostReason = m_port->errorString();
+            m_lostReason = e == QSerialPort::ResourceError
+                ? QStringLiteral("the device went away")
+                : QStringLiteral("it cannot be read (%1)").arg(m_port->errorString());
+            // What was read before the loss stays for Input.
+            m_unread += m_port->readAll();
             m_port->close();
         }
         emit OnComm(ComEvError);
@@ -201,6 +205,7 @@ bool CommPort::Open(QString *error)
 
 void CommPort::Close()
 {
+    m_unread.clear();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -212,11 +217,17 @@ bool CommPort::PortOpen() const
 
 int CommPort::InBufferCount() const
 {
-    return m_port->isOpen() ? int(m_port->bytesAvailable()) : 0;
+    return int(m_unread.size()) + (m_port->isOpen() ? int(m_port->bytesAvailable()) : 0);
 }
 
 QByteArray CommPort::Input()
 {
+    if (!m_unread.isEmpty()) {
+        const int n = m_inputLen == 0 ? int(m_unread.size()) : qMin(m_inputLen, int(m_unread.size()));
+        const QByteArray piece = m_unread.left(n);
+        m_unread.remove(0, n);
+        return piece;
+    }
     if (!m_port->isOpen())
         return QByteArray();
     return m_inputLen == 0 ? m_port->readAll() : m_port->read(m_inputLen);

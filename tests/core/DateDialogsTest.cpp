@@ -10,12 +10,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/Frm_Calendar.h"
-#include "core/Frm_Date.h"
+#include "core/widgets/Frm_Calendar.h"
+#include "core/widgets/Frm_Date.h"
 #include "core/SystemDate.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/values/Dates.h"
 #include "tests/core/RecordingDateSetter.h"
 

@@ -2,9 +2,9 @@
 // F1 through the generic routines alone, driven with real keys.
 #include "SaverFixture.h"
 
-#include "core/Frm_Browse.h"
-#include "core/GlobelBrowse.h"
-#include "core/GlobelLookup.h"
+#include "core/widgets/Frm_Browse.h"
+#include "core/widgets/GlobelBrowse.h"
+#include "core/widgets/GlobelLookup.h"
 #include "platform/forms/KeyPreview.h"
 #include "platform/grid/FlexGrid.h"
 

@@ -1,6 +1,6 @@
 #include "core/GlobelData.h"
 
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDate>

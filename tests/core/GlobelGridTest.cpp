@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "core/GlobelGrid.h"
-#include "core/GlobelKeys.h"
-#include "platform/forms/Prompter.h"
+#include "core/widgets/GlobelGrid.h"
+#include "core/widgets/GlobelKeys.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/grid/FlexGrid.h"
 
 namespace {

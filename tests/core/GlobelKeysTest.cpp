@@ -17,10 +17,10 @@
 #include <QVBoxLayout>
 
 #include "core/GlobelData.h"
-#include "core/GlobelGrid.h"
-#include "core/GlobelKeys.h"
+#include "core/widgets/GlobelGrid.h"
+#include "core/widgets/GlobelKeys.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/grid/FlexGrid.h"
 #include "tests/support/TestProgramFolder.h"
 

@@ -1,4 +1,4 @@
-#include "core/GlobelTheme.h"
+#include "core/widgets/GlobelTheme.h"
 
 #include "platform/forms/Controls.h"
 

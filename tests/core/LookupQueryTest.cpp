@@ -82,3 +82,27 @@ TEST(LookupQuery, ParameterValueRules)
 }
 
 } // namespace
+
+TEST(LookupQuery, SearchConditionJoinsTheSelectsOwnWhere)
+{
+    const QString c = "[Doctor] Like ?";
+    const struct {
+        const char *select;
+        const char *expected;
+    } cases[] = {
+        {"Select * From D", "Select * From D Where [Doctor] Like ?"},
+        {"Select * From D Order By Doctor", "Select * From D Where [Doctor] Like ? Order By Doctor"},
+        {"Select * From D Where Rate > 0", "Select * From D Where (Rate > 0) And [Doctor] Like ?"},
+        // Its own Or stays inside its parentheses.
+        {"Select * From D Where A = 1 Or B = 2 Order By Doctor",
+         "Select * From D Where (A = 1 Or B = 2) And [Doctor] Like ? Order By Doctor"},
+        {"Select G, Count(*) From D Group By G", "Select G, Count(*) From D Where [Doctor] Like ? Group By G"},
+        // A Where of a subquery, a text or a bracketed name is not the select's.
+        {"Select * From D Where ID In (Select ID From E Where X = 1) order by ID",
+         "Select * From D Where (ID In (Select ID From E Where X = 1)) And [Doctor] Like ? order by ID"},
+        {"Select ' Where ' As [Where] From (Select * From E Where Y = 2)",
+         "Select ' Where ' As [Where] From (Select * From E Where Y = 2) Where [Doctor] Like ?"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(Globel::AddSearchCondition(k.select, c), QString(k.expected)) << k.select;
+}

@@ -1,14 +1,14 @@
-#include "core/Frm_Main.h"
+#include "core/widgets/Frm_Main.h"
 
-#include "core/Frm_Calendar.h"
+#include "core/widgets/Frm_Calendar.h"
 #include "core/SystemDate.h"
 
-#include "core/GlobelMain.h"
+#include "core/widgets/GlobelMain.h"
 #include "core/GlobelMessages.h"
 #include "core/GlobelStartup.h"
 #include "core/GlobelUserSettings.h"
 #include "core/MainMenu.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "tests/core/RecordingDateSetter.h"
 #include "tests/support/TestProgramFolder.h"

@@ -1,9 +1,9 @@
 #include "SaverFixture.h"
 
-#include "core/Frm_Browse.h"
-#include "core/Frm_Date.h"
-#include "core/GlobelBrowse.h"
-#include "core/GlobelLookup.h"
+#include "core/widgets/Frm_Browse.h"
+#include "core/widgets/Frm_Date.h"
+#include "core/widgets/GlobelBrowse.h"
+#include "core/widgets/GlobelLookup.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 

@@ -3,10 +3,10 @@
 // fixture table, a fixture entry form whose controls are named after its
 // columns, and the scripted prompter.
 #include "core/GlobelData.h"
-#include "core/GlobelSave.h"
+#include "core/widgets/GlobelSave.h"
 #include "core/GlobelStartup.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>

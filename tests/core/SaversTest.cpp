@@ -1,6 +1,6 @@
 #include "SaverFixture.h"
 
-#include "core/GlobelGrid.h"
+#include "core/widgets/GlobelGrid.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/db/Connection.h"
 #include "tests/support/TestProgramFolder.h"
 

@@ -1,5 +1,6 @@
 #include "QtPrint.h"
 #include "LinkFixture.h"
+#include "link/CellText.h"
 #include "link/Cls_CellSettings.h"
 #include "link/DbCellDatabase.h"
 #include "link/Frm_CellSettings.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -101,6 +103,53 @@ TEST_F(CellStore, ABurstOfMessagesIsStoredInOrder)
     EXPECT_EQ(got, QStringList({"101", "102", "103", "104"}));
 }
 
+TEST_F(CellStore, MessagesArrivingWhileAnotherProgramHoldsTheDatabaseAreStoredInOrderAfterIt)
+{
+    auto window = loadWindow();
+    window->SetStoreRetryInterval(100);
+    const QList<QByteArray> messages = {AnalyserMessages::Full("00201"), AnalyserMessages::Full("00202", "ASHA DEVI"),
+                                        AnalyserMessages::Full("00203", "MOHAN")};
+    reader.BeginTrans(); // BEGIN IMMEDIATE: the cell-counter screen deleting rows, a backup
+    QElapsedTimer held;
+    held.start();
+    for (const QByteArray &m : messages)
+        folder.Analyser().Send(m);
+    ASSERT_TRUE(WaitUntil([&] { return window->Lst_Communication()->topLevelItemCount() == 3; }));
+    Settle(qMax<qint64>(0, 4 * DbCellDatabase::BusyTimeoutMs - held.elapsed())); // longer than the busy timeout
+    EXPECT_EQ(window->Queue().WaitingCount(), 3);
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_TRUE(window->lbl_Message()->text().endsWith("\r\nStoring waits for the database: 3 waiting (database is locked)"))
+        << window->lbl_Message()->text().toStdString();
+    reader.CommitTrans();
+
+    ASSERT_TRUE(WaitUntil([&] { return rowCount() == 3; }));
+    Db::Recordset rs = reader.OpenRecordset("SELECT SampleNo, [Values], CellType FROM CellData ORDER BY ID");
+    for (const QByteArray &m : messages) {
+        ASSERT_FALSE(rs.Eof());
+        const CellText::Converted c = CellText::Convert(QString::fromLatin1(m.left(m.size() - 1)));
+        EXPECT_EQ(rs.Fields("SampleNo").Value().toString(), c.sampleNo);
+        EXPECT_EQ(rs.Fields("Values").Value().toString(), c.values);
+        EXPECT_EQ(rs.Fields("CellType").Value().toString(), "M60");
+        rs.MoveNext();
+    }
+    EXPECT_EQ(window->Queue().WaitingCount(), 0);
+    EXPECT_EQ(window->lbl_Message()->text(), "Deredared...       on Com Port:-1");
+}
+
+TEST_F(CellStore, ALongSampleNumberIsStoredWithEveryDigit)
+{
+    auto window = loadWindow();
+    folder.Analyser().Send(AnalyserMessages::Full("9123456789012345") + AnalyserMessages::Full("0000000000000042"));
+    ASSERT_TRUE(WaitUntil([&] { return rowCount() == 2; }));
+    Db::Recordset rs = reader.OpenRecordset("SELECT SampleNo FROM CellData ORDER BY ID");
+    EXPECT_EQ(rs.Fields(0).Value().toString(), "9123456789012345");
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(0).Value().toString(), "42");
+    // TarvoLab finds the rows of a sample by its text.
+    EXPECT_EQ(reader.OpenRecordset("SELECT count(*) FROM CellData WHERE SampleNo = ?", {"9123456789012345"})
+                  .Fields(0).Value().toInt(), 1);
+}
+
 TEST_F(CellStore, OkWritesTheSettingsRowAndCancelAfterRestoreDefaultDoesNot)
 {
     auto current = [&] {
@@ -162,6 +211,17 @@ TEST_F(CellStore, AMissingOrDamagedDatabaseIsRefused)
 }
 
 #ifdef TARVO_LINK_EXE
+// Starts the program itself on a program folder.
+void startLink(QProcess &link, const QString &programFolder, const QString &configFolder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARVO_PROGRAM_FOLDER", programFolder);
+    env.insert("XDG_CONFIG_HOME", configFolder);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    link.setProcessEnvironment(env);
+    link.start(QStringLiteral(TARVO_LINK_EXE), {});
+}
+
 // The program itself on a demonstration folder, its port on the analyser.
 TEST(LinkProgram, StoresTheAnalysersMessagesAndEndsCleanlyOnSigterm)
 {
@@ -171,12 +231,7 @@ TEST(LinkProgram, StoresTheAnalysersMessagesAndEndsCleanlyOnSigterm)
     ASSERT_TRUE(folder.Analyser().IsOpen());
 
     QProcess link;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TARVO_PROGRAM_FOLDER", program.Path());
-    env.insert("XDG_CONFIG_HOME", folder.dir.filePath("config"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    link.setProcessEnvironment(env);
-    link.start(QStringLiteral(TARVO_LINK_EXE), {});
+    startLink(link, program.Path(), folder.dir.filePath("config"));
     ASSERT_TRUE(link.waitForStarted());
 
     folder.Analyser().Send(AnalyserMessages::Full("00501") + AnalyserMessages::Full("00502"), 64, 2);
@@ -202,16 +257,50 @@ TEST(LinkProgram, StoresTheAnalysersMessagesAndEndsCleanlyOnSigterm)
     EXPECT_EQ(link.exitCode(), 0);
 }
 
+// Standard error tells what the hidden window's label says: a port missing
+// at start and waited for, messages waiting for a busy database, and at
+// exit the sample numbers that could not be stored.
+TEST(LinkProgram, SaysOnStandardErrorWhatItWaitsForAndWhatItCouldNotStore)
+{
+    TestProgramFolder program(TestProgramFolder::Demo);
+    ASSERT_TRUE(program.IsValid()) << program.Error().toStdString();
+    LinkFolder folder(program.Path());
+    QProcess link;
+    startLink(link, program.Path(), folder.dir.filePath("config"));
+    ASSERT_TRUE(link.waitForStarted());
+    QString err;
+    auto said = [&](const QString &text) {
+        return WaitUntil([&] {
+            err += QString::fromLocal8Bit(link.readAllStandardError());
+            return err.contains(text);
+        }, 15000);
+    };
+    ASSERT_TRUE(said("the serial port cannot be opened: " + folder.device)) << err.toStdString();
+    EXPECT_TRUE(err.contains("waiting for the port, trying again every 3 s")) << err.toStdString();
+
+    folder.Analyser();
+    ASSERT_TRUE(said("the serial port " + folder.device + " is open again; receiving")) << err.toStdString();
+    Db::Connection reader;
+    reader.Open(program.CellDb());
+    reader.BeginTrans();
+    folder.Analyser().Send(AnalyserMessages::Full("00602") + AnalyserMessages::Full("00603"));
+    ASSERT_TRUE(said("sample 603 waits to be stored (2 waiting)")) << err.toStdString();
+    EXPECT_TRUE(err.contains("storing waits for the database: database is locked")) << err.toStdString();
+
+    ::kill(pid_t(link.processId()), SIGTERM);
+    ASSERT_TRUE(link.waitForFinished(10000));
+    err += QString::fromLocal8Bit(link.readAllStandardError());
+    EXPECT_EQ(link.exitCode(), 0);
+    EXPECT_TRUE(err.contains("sample 602 not stored: database is locked")) << err.toStdString();
+    EXPECT_TRUE(err.contains("sample 603 not stored: database is locked")) << err.toStdString();
+    reader.RollbackTrans();
+}
+
 TEST(LinkProgram, EndsWithAnErrorWhenTheCellDataDatabaseIsMissing)
 {
     TestProgramFolder program(TestProgramFolder::NoDatabases);
     QProcess link;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TARVO_PROGRAM_FOLDER", program.Path());
-    env.insert("XDG_CONFIG_HOME", program.FilePath("config"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    link.setProcessEnvironment(env);
-    link.start(QStringLiteral(TARVO_LINK_EXE), {});
+    startLink(link, program.Path(), program.FilePath("config"));
     ASSERT_TRUE(link.waitForFinished(10000));
     EXPECT_EQ(link.exitCode(), 1);
     const QString err = QString::fromLocal8Bit(link.readAllStandardError());

@@ -92,8 +92,39 @@ TEST(CellText, NumericValueAndPlainNumber)
     EXPECT_EQ(CellText::PlainNumber(-0.0), "0");
     EXPECT_EQ(CellText::PlainNumber(1e20), "100000000000000000000");
     EXPECT_EQ(CellText::PlainNumber(0.1), "0.1");
+    EXPECT_EQ(CellText::PlainNumber(-2.5e-7), "-0.00000025");
 
     EXPECT_EQ(CellText::RemoveFlags("DMLlHh dmx 21DEC"), " dmx 21EC");
+}
+
+TEST(CellText, SampleNumbersKeepTheirDigits)
+{
+    const struct { const char *sid; const char *text; } cases[] = {
+        {"9123456789012345", "9123456789012345"},      // 16 digits, above 2^53
+        {"123456789012345678", "123456789012345678"},  // 18 digits
+        {"-123456789012345678", "-123456789012345678"},
+        {"0000000000000042", "42"},
+        {"+007", "7"},
+        {"12.", "12"},
+        {"-0", "0"},
+        {"1234567890123456789", "1234567890123460000"}, // past 18 digits: 15 significant
+        {"1.2345678901E-10", "0.00000000012345678901"},
+        {"1.2345678901E+20", "123456789010000000000"},
+        {"12.50", "12.5"},
+        {"1e3", "1000"},
+        {"-3.5", "-3.5"},
+        {"AB12", "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CellText::NumberText(c.sid), c.text) << c.sid;
+
+    // Through the stored text: the sixteen characters after "SID ", and a
+    // wider sample-number width for the 18 digits.
+    EXPECT_EQ(CellText::Convert(msg({"R", "u 9123456789012345", "v X"})).sampleNo, "9123456789012345");
+    EXPECT_EQ(CellText::Convert(msg({"R", "u 123456789012345678"}), 20).sampleNo, "123456789012345678");
+    EXPECT_EQ(CellText::Convert(msg({"R", "u 1.2345678901E+20"})).sampleNo, "123456789010000000000");
+    // A negative sample identification still falls back to the patient's.
+    EXPECT_EQ(CellText::Convert(msg({"R", "u -9123456789012345", "v 42"})).sampleNo, "42");
 }
 
 } // namespace

@@ -48,7 +48,7 @@ public:
         return true;
     }
     void CloseCellData() override { cursorOpen = false; }
-    bool AppendCellData(const CellRow &r, QString *error) override
+    bool AppendCellData(const QVector<CellRow> &r, QString *error) override
     {
         if (failAppend) {
             *error = "database is locked";

@@ -42,6 +42,9 @@ public:
             m_analyser = std::make_unique<PtyAnalyser>(device);
         return *m_analyser;
     }
+    // The analyser goes away (switched off, its adapter pulled): the
+    // device link is removed and the line hangs up.
+    void DropAnalyser() { m_analyser.reset(); }
 
     QTemporaryDir dir;  // the device link and the autostart folder
     QString path;       // the program folder

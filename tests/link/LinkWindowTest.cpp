@@ -60,7 +60,7 @@ TEST_F(LinkWindow, LoadOpensThePortWritesTheAutostartEntryAndHidesBehindTheIcon)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Tarvo Deredar (Interfacing)");
 
-    EXPECT_EQ(window->TrayIcon()->toolTip(), "TarvoCell#M60 ");
+    EXPECT_EQ(window->TrayIcon()->toolTip(), "TarvoCell#M60 \nListening on port 1 (" + folder.device + ")");
     EXPECT_EQ(window->TrayIcon()->contextMenu(), window->Main());
     ASSERT_EQ(window->Main()->actions().size(), 1);
     EXPECT_EQ(window->Main()->actions().first()->text(), "Exit");
@@ -199,21 +199,105 @@ TEST_F(LinkWindow, AMessageWithoutSidAddsAnEmptyItemAndNoRow)
     EXPECT_TRUE(window->Text1()->toPlainText().startsWith("RESULTS 60 PATIENT TEST"));
 }
 
-TEST_F(LinkWindow, AFailedAppendIsShownAndReceptionGoesOn)
+TEST_F(LinkWindow, MessagesTheDatabaseRefusesWaitAndAreStoredInOrderWhenItIsFree)
 {
     load();
-    QSignalSpy failed(window.get(), &Frm_TarvoDeredar::StoreFailed);
+    window->SetStoreRetryInterval(50);
+    QSignalSpy waits(window.get(), &Frm_TarvoDeredar::StoreWaits);
     db.failAppend = true;
-    folder.Analyser().Send(AnalyserMessages::Full("00031"));
-    ASSERT_TRUE(WaitUntil([&] { return failed.count() == 1; }));
-    EXPECT_TRUE(window->lbl_Message()->text().contains("database is locked"));
-    EXPECT_TRUE(window->lbl_Message()->text().contains("31"));
+    folder.Analyser().Send(AnalyserMessages::Full("00031") + AnalyserMessages::Full("00032"));
+    ASSERT_TRUE(WaitUntil([&] { return items() == 2; }));
+    EXPECT_TRUE(db.rows.isEmpty());
+    EXPECT_EQ(waits.count(), 2);
+    EXPECT_TRUE(item(1).startsWith("00032")); // listed: it is kept
+    const QString waiting = "Storing waits for the database: 2 waiting (database is locked)";
+    EXPECT_EQ(window->lbl_Message()->text(), "Deredared...       on Com Port:-1\r\n" + waiting);
+    EXPECT_TRUE(window->TrayIcon()->toolTip().endsWith("\n" + waiting)) << window->TrayIcon()->toolTip().toStdString();
+    Settle(150); // retried, still refused
+    EXPECT_TRUE(db.rows.isEmpty());
 
     db.failAppend = false;
-    folder.Analyser().Send(AnalyserMessages::Full("00032"));
+    folder.Analyser().Send(AnalyserMessages::Full("00033"));
+    ASSERT_TRUE(WaitUntil([&] { return db.rows.size() == 3; }));
+    EXPECT_EQ(db.rows[0].sampleNo, "31");
+    EXPECT_EQ(db.rows[1].sampleNo, "32");
+    EXPECT_EQ(db.rows[2].sampleNo, "33");
+    EXPECT_LE(db.rows[0].captured, db.rows[2].captured);
+    EXPECT_EQ(window->lbl_Message()->text(), "Deredared...       on Com Port:-1");
+    EXPECT_TRUE(window->TrayIcon()->toolTip().contains("\nLast sample stored: 33 at "));
+}
+
+TEST_F(LinkWindow, PastTheBoundAWaitingMessageIsNotKeptAndSaysSo)
+{
+    load();
+    window->SetStoreRetryInterval(60000);
+    window->Queue().SetBound(2);
+    QSignalSpy notKept(window.get(), &Frm_TarvoDeredar::NotKept);
+    db.failAppend = true;
+    for (int i = 1; i <= 4; ++i)
+        folder.Analyser().Send(AnalyserMessages::Full(QString::number(i)));
+    ASSERT_TRUE(WaitUntil([&] { return items() == 4; }));
+    EXPECT_EQ(window->Queue().WaitingSamples(), QStringList({"1", "2"}));
+    ASSERT_EQ(notKept.count(), 2);
+    EXPECT_EQ(notKept[0][0].toString(), "3");
+    EXPECT_EQ(notKept[1][0].toString(), "4");
+    EXPECT_EQ(item(2), "");
+    EXPECT_TRUE(window->lbl_Message()->text().endsWith("\r\n2 not kept: too many waiting"));
+
+    // Exit tries once more: the two that waited are stored.
+    db.failAppend = false;
+    window->Exit();
+    ASSERT_EQ(db.rows.size(), 2);
+    EXPECT_EQ(db.rows[1].sampleNo, "2");
+    EXPECT_TRUE(db.closed);
+}
+
+TEST_F(LinkWindow, APortThatGoesAwayIsOpenedAgainWhenTheDeviceComesBack)
+{
+    load();
+    window->SetPortRetryInterval(100);
+    window->SetReceiveWait(60000); // read, not yet drained, when the line goes
+    // A whole message and half of the next, then the analyser is switched off.
+    const QByteArray second = AnalyserMessages::Full("00051");
+    const QByteArray sent = AnalyserMessages::Full("00050") + second.left(second.size() / 2);
+    folder.Analyser().Send(sent);
+    ASSERT_TRUE(WaitUntil([&] { return window->MSComm1().InBufferCount() == sent.size(); }));
+    folder.DropAnalyser();
+    ASSERT_TRUE(WaitUntil([&] { return !window->MSComm1().PortOpen(); }));
+    ASSERT_EQ(db.rows.size(), 1); // the whole one is stored all the same
+    EXPECT_EQ(db.rows[0].sampleNo, "50");
+    const QString label = window->lbl_Message()->text();
+    EXPECT_TRUE(label.startsWith("The serial port " + folder.device + " was lost: ")) << label.toStdString();
+    EXPECT_TRUE(label.endsWith("\r\nWaiting for the port, trying again every 0.1 s.")) << label.toStdString();
+    EXPECT_TRUE(window->TrayIcon()->toolTip().startsWith("TarvoCell#M60 \nWaiting for the port " + folder.device + "\n"));
+    EXPECT_TRUE(window->Framer().GatheredText().isEmpty());
+    Settle(300); // tried, still absent
+
+    folder.Analyser(); // a new one on the same device path
+    ASSERT_TRUE(WaitUntil([&] { return window->MSComm1().PortOpen(); }));
+    EXPECT_EQ(window->lbl_Message()->text(), "Deredared...       on Com Port:-1");
+    window->SetReceiveWait(20);
+    folder.Analyser().Send(AnalyserMessages::Full("00052"));
+    ASSERT_TRUE(WaitUntil([&] { return db.rows.size() == 2; }));
+    EXPECT_EQ(db.rows[1].sampleNo, "52");
+    EXPECT_EQ(db.rows[1].values.count("SID"), 1); // nothing of the unfinished one
+}
+
+TEST_F(LinkWindow, ADeviceMissingAtStartIsOpenedWhenItAppears)
+{
+    window->SetPortRetryInterval(100);
+    QString error;
+    ASSERT_TRUE(window->Form_Load(&error));
+    EXPECT_FALSE(window->MSComm1().PortOpen());
+    const QString label = window->lbl_Message()->text();
+    EXPECT_TRUE(label.startsWith("Deredarion Fail.\r\n" + folder.device)) << label.toStdString();
+    EXPECT_TRUE(label.endsWith("\r\nWaiting for the port, trying again every 0.1 s.")) << label.toStdString();
+
+    folder.Analyser();
+    ASSERT_TRUE(WaitUntil([&] { return window->MSComm1().PortOpen(); }));
+    folder.Analyser().Send(AnalyserMessages::Full("00053"));
     ASSERT_TRUE(WaitUntil([&] { return db.rows.size() == 1; }));
-    EXPECT_EQ(db.rows[0].sampleNo, "32");
-    EXPECT_EQ(items(), 2);
+    EXPECT_EQ(db.rows[0].sampleNo, "53");
 }
 
 TEST_F(LinkWindow, EventsOtherThanReceiveAreIgnored)

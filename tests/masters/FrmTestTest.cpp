@@ -2,13 +2,13 @@
 
 #include "analyser/Frm_InputLsr.h"
 
-#include "core/Frm_Browse.h"
-#include "core/Frm_Login.h"
-#include "core/Frm_Main.h"
+#include "core/widgets/Frm_Browse.h"
+#include "core/widgets/Frm_Login.h"
+#include "core/widgets/Frm_Main.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/rtf/RichTextBox.h"

@@ -1,8 +1,8 @@
 #include "masters/TestMasterLogic.h"
 
 #include "core/GlobelData.h"
-#include "core/GlobelSave.h"
-#include "platform/forms/Prompter.h"
+#include "core/widgets/GlobelSave.h"
+#include "platform/prompt/Prompter.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <functional>

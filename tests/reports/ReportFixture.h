@@ -5,7 +5,7 @@
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/print/RecordingBackend.h"
 #include "reports/Desig.h"
 #include "tests/support/TestProgramFolder.h"

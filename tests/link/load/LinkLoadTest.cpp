@@ -1,6 +1,7 @@
 // A day's worth of analyser messages at full speed while TarvoLab lists and
 // deletes rows through its own connection: every message is stored once,
-// none is lost, and neither side meets a locked database.
+// none is lost (a row the link's short busy wait could not place waits and
+// is stored a moment later), and TarvoLab never meets a locked database.
 #include "../LinkFixture.h"
 #include "../QtPrint.h"
 #include "link/Cls_CellSettings.h"
@@ -38,7 +39,8 @@ TEST(LinkLoad, EveryMessageIsStoredOnceWhileTarvoLabReadsAndDeletes)
     ASSERT_TRUE(window.Form_Load(&error)) << error.toStdString();
     ASSERT_TRUE(window.MSComm1().PortOpen());
     QSignalSpy handled(&window, &Frm_TarvoDeredar::MessageHandled);
-    QSignalSpy failed(&window, &Frm_TarvoDeredar::StoreFailed);
+    window.SetStoreRetryInterval(50);
+    QSignalSpy notKept(&window, &Frm_TarvoDeredar::NotKept);
 
     // The cell-counter screen: lists the day's rows not yet captured and
     // deletes every other one it lists, each by its ID.
@@ -83,11 +85,13 @@ TEST(LinkLoad, EveryMessageIsStoredOnceWhileTarvoLabReadsAndDeletes)
         stream += AnalyserMessages::Full(QString::number(i));
     folder.Analyser().Send(stream, 4096);
 
-    const bool done = WaitUntil([&] { return handled.count() >= kMessages || failed.count() > 0; }, 240000);
+    const bool done = WaitUntil(
+        [&] { return (handled.count() >= kMessages && window.Queue().WaitingCount() == 0) || notKept.count() > 0; },
+        240000);
     stop = true;
     reader.join();
     ASSERT_TRUE(done) << "messages handled: " << handled.count();
-    EXPECT_EQ(failed.count(), 0) << (failed.isEmpty() ? "" : failed.first().first().toString().toStdString());
+    EXPECT_EQ(notKept.count(), 0);
     {
         std::lock_guard<std::mutex> lock(m);
         EXPECT_TRUE(readerErrors.isEmpty()) << readerErrors.join("; ").toStdString();

@@ -170,6 +170,68 @@ TEST_F(ConnectionTest, NestedTransactionsAreSavepoints)
     EXPECT_EQ(db.OpenRecordsetNative("SELECT count(*) FROM BookingItem").Value(0).toInt(), 2);
 }
 
+TEST_F(ConnectionTest, TransactionTheEngineRolledBackEndsAtEveryLevel)
+{
+    // A trigger that rolls back stands for any failure after which the
+    // engine ends the transaction itself, savepoints and all.
+    db.ExecuteNative("CREATE TRIGGER Refuse BEFORE INSERT ON BookingItem WHEN NEW.TestCode = 'BAD' "
+                     "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END");
+    db.BeginTrans();
+    db.ExecuteNative("INSERT INTO BookingItem VALUES (1, 'GONE')");
+    db.BeginTrans();
+    db.BeginTrans();
+    EXPECT_THROW(db.ExecuteNative("INSERT INTO BookingItem VALUES (2, 'BAD')"), Error);
+    EXPECT_EQ(db.TransactionLevel(), 3);
+    EXPECT_THROW(db.CommitTrans(), Error); // nothing of it can be saved any more
+    EXPECT_THROW(db.BeginTrans(), Error);
+    db.RollbackTrans();
+    db.RollbackTrans();
+    db.RollbackTrans();
+    EXPECT_EQ(db.TransactionLevel(), 0);
+    EXPECT_EQ(db.OpenRecordsetNative("SELECT count(*) FROM BookingItem").Value(0).toInt(), 0);
+
+    // The connection goes on with transactions of its own.
+    db.BeginTrans();
+    db.ExecuteNative("INSERT INTO BookingItem VALUES (3, 'KEPT')");
+    db.CommitTrans();
+    EXPECT_EQ(db.OpenRecordsetNative("SELECT count(*) FROM BookingItem").Value(0).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, EngineFailureNamesTheStatementAndItsTranslation)
+{
+    const QString jet = QStringLiteral("SELECT Missing FROM Booking WHERE Dated = #1/2/2024#");
+    try {
+        db.OpenRecordset(jet);
+        FAIL() << "ran a statement with an unknown column";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.Description(), "no such column: Missing"); // what a screen shows
+        EXPECT_EQ(e.Statement(), jet);
+        EXPECT_EQ(e.TranslatedStatement(), db.Translate(jet));
+        EXPECT_TRUE(e.TranslatedStatement().contains("'2024-01-02'"));
+        EXPECT_TRUE(e.Details().contains(jet));
+    }
+    try {
+        db.Execute("UPDATE Booking SET Age = Age + WHERE 1");
+        FAIL() << "translated a broken statement";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.Statement(), "UPDATE Booking SET Age = Age + WHERE 1");
+    }
+}
+
+TEST_F(ConnectionTest, TranslationsFollowSchemaChangesOfAnotherConnection)
+{
+    db.ExecuteNative("CREATE TABLE Visit (Seen VARCHAR(20) COLLATE NOCASE)");
+    db.ExecuteNative("INSERT INTO Visit VALUES ('7')");
+    const QString jet = QStringLiteral("SELECT Seen + 1 FROM Visit");
+    EXPECT_EQ(db.OpenRecordset(jet).Value(0).toDouble(), 8);
+
+    // Another program makes the column a date column.
+    Connection other;
+    other.Open(path);
+    other.ExecuteScript("DROP TABLE Visit; CREATE TABLE Visit (Seen DATETIME); INSERT INTO Visit VALUES ('2024-12-31');");
+    EXPECT_EQ(db.OpenRecordset(jet).Value(0), QVariant(QDate(2025, 1, 1)));
+}
+
 TEST_F(ConnectionTest, SecondConnectionSeesCommittedRows)
 {
     Connection other;

@@ -166,3 +166,21 @@ TEST_F(RecordsetTest, StatementWithoutColumnsGivesClosedRecordset)
     EXPECT_FALSE(rs.IsOpen());
     EXPECT_EQ(db.OpenRecordsetNative("SELECT count(*) FROM BookingItem").Value(0).toInt(), 2); // NOCASE column
 }
+
+TEST_F(RecordsetTest, FieldKeptAfterItsRecordsetIsGoneReadsItsNameAndValue)
+{
+    const Db::Field patient = db.OpenRecordsetNative("SELECT BookingID, Patient FROM Booking ORDER BY BookingID").Fields(1);
+    EXPECT_EQ(patient.Name(), "Patient");
+    EXPECT_EQ(patient.Type(), 202);
+    EXPECT_EQ(patient.Value().toString(), "Ali");
+
+    // A field follows the recordset it was taken from as that one moves; a
+    // closed recordset's fields fail instead of reading freed rows.
+    Recordset rs = db.OpenRecordsetNative("SELECT Patient FROM Booking ORDER BY BookingID");
+    const Db::Field field = rs.Fields("Patient");
+    rs.MoveNext();
+    EXPECT_EQ(field.Value().toString(), "Kalindi");
+    rs.Close();
+    EXPECT_THROW(field.Name(), Error);
+    EXPECT_THROW(field.Value(), Error);
+}

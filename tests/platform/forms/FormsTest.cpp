@@ -1,6 +1,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"
-#include "platform/forms/Prompter.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/forms/QtPrompter.h"
 #include "platform/forms/ScreenRegistry.h"
 
 #include <QApplication>
