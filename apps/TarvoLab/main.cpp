@@ -5,6 +5,7 @@
 #include "masters/Frm_Test.h"
 #include "platform/forms/Application.h"
 #include "platform/prompt/Prompter.h"
+#include "reports/Listing.h"
 
 int main(int argc, char **argv)
 {
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     // The main window asks before it closes and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
+        Reports::Install();
         Masters::RegisterScreens();
         if (!Globel::Main())
             return 0;
