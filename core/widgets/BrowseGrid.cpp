@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,13 @@ bool FilterBrowseList(BrowseList &list, FlexGrid *grid, QWidget *dialogParent)
     }
     PaintBrowseRows(grid, list);
     return true;
+}
+
+int HeadRowTwips(const FlexGrid *grid)
+{
+    const int head = grid->horizontalHeader()->height() > 0 ? grid->horizontalHeader()->height()
+                                                            : grid->verticalHeader()->defaultSectionSize();
+    return int(Forms::PixelsToTwips(head, grid));
 }
 
 Listing BrowseListing(const FlexGrid *grid, const BrowseList &list, const QStringList &heads,

@@ -33,6 +33,10 @@ bool BrowseGridKey(BrowseList &list, QLineEdit *search, QKeyEvent *event, FlexGr
 // is painted again either way.
 bool FilterBrowseList(BrowseList &list, FlexGrid *grid, QWidget *dialogParent);
 
+// The height of the grid's head row in twips ("&Remove" gives it to every
+// row).
+int HeadRowTwips(const FlexGrid *grid);
+
 // The visible rows of the grid as a listing: heads as given (the list's
 // own where none), widths as the grid shows them, the width of "A" in the
 // font.

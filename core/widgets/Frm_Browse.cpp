@@ -330,10 +330,7 @@ void Frm_Browse::Cmd_Print_Click()
 
 void Frm_Browse::Cmd_RemoveFilter_Click()
 {
-    const int header = ui->Grd_Browse->horizontalHeader()->height() > 0
-                           ? ui->Grd_Browse->horizontalHeader()->height()
-                           : ui->Grd_Browse->verticalHeader()->defaultSectionSize();
-    m_list.RemoveFilter(int(Forms::PixelsToTwips(header, ui->Grd_Browse)));
+    m_list.RemoveFilter(Globel::HeadRowTwips(ui->Grd_Browse));
     Render();
     ToTop();
 }
