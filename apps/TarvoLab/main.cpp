@@ -1,10 +1,12 @@
 // TarvoLab: the front desk, result entry and reporting of the laboratory.
 // The program folder is the executable's folder, or the one named by
 // TARVO_PROGRAM_FOLDER.
+#include "analyser/AnalyserScreens.h"
 #include "core/widgets/GlobelMain.h"
 #include "masters/Frm_Test.h"
 #include "platform/forms/Application.h"
 #include "platform/prompt/Prompter.h"
+#include "reports/Listing.h"
 
 int main(int argc, char **argv)
 {
@@ -19,7 +21,9 @@ int main(int argc, char **argv)
     // The main window asks before it closes and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
+        Reports::Install();
         Masters::RegisterScreens();
+        Analyser::RegisterScreens();
         if (!Globel::Main())
             return 0;
     } catch (const std::exception &failure) {

@@ -174,8 +174,7 @@ TEST_F(LinkWindow, ABurstOfMessagesGivesThatManyRowsInOrder)
     ASSERT_EQ(db.rows.size(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(db.rows[i].sampleNo, QString::number(i + 1));
-        EXPECT_TRUE(item(i).startsWith(QStringLiteral("0000%1PATIENT").arg(i + 1))) << item(i).toStdString();
-        EXPECT_TRUE(item(i).endsWith(" - 21/12/2026"));
+        EXPECT_EQ(item(i), QStringLiteral("0000%1 - RAVI KUTTAN - 21/12/2026").arg(i + 1));
     }
 }
 
