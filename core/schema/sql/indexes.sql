@@ -7,6 +7,11 @@
 
 CREATE UNIQUE INDEX BookingByID ON Booking (BookingID);
 CREATE INDEX BookingByDated ON Booking (Dated);
+-- The numbers a new booking takes: a centre's greatest booking code of a
+-- day, month or year, read from the index alone, and the greatest CR number
+-- of a year, which lies in that year's range of numbers.
+CREATE INDEX BookingByCentreDated ON Booking (CentreCode, Dated, BookingCode);
+CREATE INDEX BookingByCrNo ON Booking (CRNo, Dated);
 CREATE INDEX BookingItemByBooking ON BookingItem (BookingID);
 -- The booked tests still without results, a small part of all: what the
 -- pending lists and the finished-booking test read. Only a statement that
