@@ -1,6 +1,7 @@
 // TarvoLab: the front desk, result entry and reporting of the laboratory.
 // The program folder is the executable's folder, or the one named by
 // TARVO_PROGRAM_FOLDER.
+#include "analyser/AnalyserScreens.h"
 #include "core/widgets/GlobelMain.h"
 #include "masters/Frm_Test.h"
 #include "platform/forms/Application.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         Masters::RegisterScreens();
+        Analyser::RegisterScreens();
         if (!Globel::Main())
             return 0;
     } catch (const std::exception &failure) {
