@@ -4,9 +4,14 @@
 //   tarvo-makedb FOLDER [--force] [--demo] [--admin-password-file FILE]
 //   tarvo-makedb --check FOLDER
 //   tarvo-makedb --upgrade FOLDER
+//   tarvo-makedb --files FOLDER
+//
+// Building a folder also writes the shipped files it lacks (report
+// definitions, ...); --files writes only those.
 //
 // The first password of ADMIN comes from the file (its first line) or from
 // the environment variable TARVO_ADMIN_PASSWORD; there is no default.
+#include "core/schema/ProgramFiles.h"
 #include "core/schema/Schema.h"
 
 #include <QCoreApplication>
@@ -21,6 +26,7 @@ int Usage()
 {
     std::fputs("usage: tarvo-makedb FOLDER [--force] [--demo] [--admin-password-file FILE]\n"
                "       tarvo-makedb --check FOLDER\n"
+               "       tarvo-makedb --files FOLDER\n"
                "       tarvo-makedb --upgrade FOLDER\n"
                "The first ADMIN password comes from --admin-password-file or TARVO_ADMIN_PASSWORD.\n",
                stderr);
@@ -40,12 +46,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
-    bool check = false, upgrade = false, force = false, demo = false;
+    bool check = false, upgrade = false, force = false, demo = false, files = false;
     QString folder, passwordFile;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--check")) {
             check = true;
+        } else if (a == QLatin1String("--files")) {
+            files = true;
         } else if (a == QLatin1String("--upgrade")) {
             upgrade = true;
         } else if (a == QLatin1String("--force")) {
@@ -67,6 +75,17 @@ int main(int argc, char **argv)
     }
     if (folder.isEmpty())
         return Usage();
+
+    if (files) {
+        if (check || upgrade || force || demo || !passwordFile.isEmpty())
+            return Usage();
+        QString error;
+        if (!ProgramFiles::AddMissing(folder, &error)) {
+            Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+            return 1;
+        }
+        return 0;
+    }
 
     if (check && upgrade)
         return Usage();
@@ -117,6 +136,10 @@ int main(int argc, char **argv)
 
     QString error;
     if (!Schema::BuildProgramFolder(folder, options, &error)) {
+        Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+        return 1;
+    }
+    if (!ProgramFiles::AddMissing(folder, &error)) {
         Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
         return 1;
     }
