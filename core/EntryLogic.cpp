@@ -206,15 +206,17 @@ Outcome Logic::Finish(Globel::SaveStatus status)
     return m_outcome;
 }
 
-Outcome Logic::Save()
+Outcome Logic::Run(const std::function<bool()> &allowed,
+                   const std::function<Globel::SaveStatus(Db::Connection &)> &write,
+                   const std::function<void()> &done)
 {
     m_outcome = Outcome();
     Db::Connection &db = Globel::Deredarion();
     try {
-        if (!Validate())
+        if (!allowed())
             return Finish(Globel::SaveStatus::Refused);
         Db::Transaction trans(db);
-        const Globel::SaveStatus status = Write(db);
+        const Globel::SaveStatus status = write(db);
         if (status != Globel::SaveStatus::Saved)
             return Finish(status);  // the transaction undoes what was written
         trans.Commit();
@@ -224,27 +226,24 @@ Outcome Logic::Save()
         Forms::CurrentPrompter().Plain(m_outcome.text);
         return m_outcome;
     }
-    Saved();
+    done();
     return Finish(Globel::SaveStatus::Saved);
+}
+
+Outcome Logic::Save()
+{
+    return Run([this] { return Validate(); }, [this](Db::Connection &db) { return Write(db); },
+               [this] { Saved(); });
 }
 
 Outcome Logic::Delete()
 {
-    m_outcome = Outcome();
-    Db::Connection &db = Globel::Deredarion();
-    try {
-        if (!CanDelete() || !ConfirmDelete())
-            return Finish(Globel::SaveStatus::Refused);
-        Db::Transaction trans(db);
-        Remove(db);
-        trans.Commit();
-    } catch (const std::exception &e) {
-        m_outcome = {Globel::SaveStatus::Failed, FailureText(e), Channel::Box};
-        Forms::CurrentPrompter().Plain(m_outcome.text);
-        return m_outcome;
-    }
-    Deleted();
-    return Finish(Globel::SaveStatus::Saved);
+    return Run([this] { return CanDelete() && ConfirmDelete(); },
+               [this](Db::Connection &db) {
+                   Remove(db);
+                   return Globel::SaveStatus::Saved;
+               },
+               [this] { Deleted(); });
 }
 
 void Logic::Saved()

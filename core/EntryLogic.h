@@ -66,6 +66,7 @@
 #include <QVector>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -254,6 +255,11 @@ protected:
                                  const QVariantList &deleteParams);
 
 private:
+    // The frame of Save() and Delete(): the check, the writing inside one
+    // transaction, what follows a success.
+    Outcome Run(const std::function<bool()> &allowed,
+                const std::function<Globel::SaveStatus(Db::Connection &)> &write,
+                const std::function<void()> &done);
     Outcome Finish(Globel::SaveStatus status);
 
     Bindings m_bindings;

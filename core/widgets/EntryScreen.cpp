@@ -130,15 +130,21 @@ bool Screen::Run(const std::function<void()> &action)
     return ApplyFocus();
 }
 
-void Screen::ReadControls()
+void Screen::ForEachBound(const std::function<void(const Field &, QWidget *, QString &)> &step)
 {
     if (!m_logic)
         return;
     for (const Field &field : m_logic->Binding().fields) {
-        QWidget *control = Forms::FindControl(this, field.name);
-        if (!control)
-            continue;
-        QString &value = m_logic->Fields[field.name];
+        if (QWidget *control = Forms::FindControl(this, field.name))
+            step(field, control, m_logic->Fields[field.name]);
+    }
+}
+
+void Screen::ReadControls()
+{
+    if (!m_logic)
+        return;
+    ForEachBound([this](const Field &field, QWidget *control, QString &value) {
         switch (field.kind) {
         case Kind::RichText:
             if (auto *box = qobject_cast<RichTextBox *>(control); box && box->document()->isModified())
@@ -154,7 +160,7 @@ void Screen::ReadControls()
             value = Forms::ControlText(control);
             break;
         }
-    }
+    });
     ReadGrid();
     ReadExtra();
 }
@@ -163,11 +169,7 @@ void Screen::ShowState()
 {
     if (!m_logic)
         return;
-    for (const Field &field : m_logic->Binding().fields) {
-        QWidget *control = Forms::FindControl(this, field.name);
-        if (!control)
-            continue;
-        const QString &text = m_logic->Fields[field.name];
+    ForEachBound([this](const Field &field, QWidget *control, const QString &text) {
         switch (field.kind) {
         case Kind::RichText:
             if (auto *box = qobject_cast<RichTextBox *>(control)) {
@@ -201,7 +203,7 @@ void Screen::ShowState()
                 Forms::SetControlText(control, text);
             break;
         }
-    }
+    });
     if (auto *save = Forms::FindControlAs<QAbstractButton>(this, QStringLiteral("Cmd_Save")))
         save->setText(m_logic->SaveCaption());
     if (m_logic->TakeGridChanged() && m_grid) {

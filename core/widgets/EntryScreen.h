@@ -156,6 +156,7 @@ protected:
 
 private:
     friend class ScreenKeys;
+    void ForEachBound(const std::function<void(const Field &, QWidget *, QString &)> &step);
     void ReadControls();
     void ShowState();
     bool ApplyFocus();
