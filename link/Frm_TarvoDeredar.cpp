@@ -220,10 +220,12 @@ void Frm_TarvoDeredar::showState()
 void Frm_TarvoDeredar::portLost()
 {
     const QString device = m_port->DeviceName();
+    // The messages read before the loss are still stored. What was gathered
+    // of an unfinished one cannot be completed by the device that comes
+    // back; kept, it would be stored at the head of the next message under
+    // that message's sample number.
     m_receiveTimer.stop();
-    // What was gathered of an unfinished message cannot be completed by
-    // the device that comes back; kept, it would be stored at the head of
-    // the next message under that message's sample number.
+    Drain();
     if (!m_framer.GatheredText().isEmpty()) {
         note(QStringLiteral("%1 bytes of an unfinished message were dropped").arg(m_framer.GatheredText().size()));
         m_framer.Clear();

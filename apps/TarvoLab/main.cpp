@@ -1,16 +1,18 @@
 // TarvoLab: the front desk, result entry and reporting of the laboratory.
 // The program folder is the executable's folder, or the one named by
 // TARVO_PROGRAM_FOLDER.
+#include "analyser/AnalyserScreens.h"
 #include "core/widgets/GlobelMain.h"
 #include "masters/Frm_Test.h"
-#include "platform/forms/QtPrompter.h"
-
-#include <QApplication>
+#include "platform/forms/Application.h"
+#include "platform/prompt/Prompter.h"
+#include "reports/Listing.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Forms::InstallQtPrompter();
+    // Its event dispatch shows every failure that escapes a handler and
+    // goes on.
+    Forms::Application app(argc, argv);
     // Only the application name is set: a display name would be appended
     // by the platform to every window's caption ("Login VudozIrez - ..."),
     // and the main window's caption must show the scrolling text alone.
@@ -18,8 +20,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("TarvoLab"));
     // The main window asks before it closes and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
-    Masters::RegisterScreens();
-    if (!Globel::Main())
-        return 0;
+    try {
+        Reports::Install();
+        Masters::RegisterScreens();
+        Analyser::RegisterScreens();
+        if (!Globel::Main())
+            return 0;
+    } catch (const std::exception &failure) {
+        // Start-up itself failed: there is nothing to go on with.
+        Forms::ShowFailure(failure);
+        return 1;
+    }
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include "link/CellText.h"
 #include "link/DbCellDatabase.h"
 #include "link/Frm_TarvoDeredar.h"
+#include "platform/db/Connection.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -123,6 +125,40 @@ void EtxToCommittedRow(benchmark::State &state)
     summarise(state, name);
 }
 
+// A message that arrived while another program held the write lock: time
+// from the lock's release to the message's committed row, at the default
+// retry interval.
+void LockReleaseToCommittedRow(benchmark::State &state)
+{
+    const std::string name = "lock_release_to_row";
+    LinkSetup setup;
+    if (!setup.start(0)) {
+        state.SkipWithError("cannot set up the link program");
+        return;
+    }
+    Db::Connection other;
+    other.Open(setup.program.CellDb());
+    int sample = 0;
+    for (auto _ : state) {
+        other.BeginTrans();
+        const int before = setup.handled;
+        setup.analyser->Send(AnalyserMessages::Full(QString::number(++sample)));
+        if (!spin([&] { return setup.handled > before && setup.window->Queue().WaitingCount() == 1; })) {
+            other.RollbackTrans();
+            state.SkipWithError("the message did not wait");
+            return;
+        }
+        // Released at a random moment of the retry cycle.
+        const QDeadlineTimer hold(std::rand() % Frm_TarvoDeredar::StoreRetryMs);
+        spin([&] { return hold.hasExpired(); });
+        other.CommitTrans();
+        const Clock::time_point released = Clock::now();
+        spin([&] { return setup.window->Queue().WaitingCount() == 0; });
+        record(state, name, std::chrono::duration<double, std::milli>(Clock::now() - released).count());
+    }
+    summarise(state, name);
+}
+
 void BareSqliteInsert(benchmark::State &state)
 {
     const std::string name = "bare_sqlite_insert";
@@ -167,6 +203,7 @@ void BareSqliteInsert(benchmark::State &state)
 
 BENCHMARK(EtxToCommittedRow)->Arg(0)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EtxToCommittedRow)->Arg(500)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LockReleaseToCommittedRow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSqliteInsert)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 double median(const std::vector<double> &samples)
@@ -195,9 +232,12 @@ int main(int argc, char **argv)
     const auto &link = g_samples["etx_to_row/wait:0"];
     const auto &paced = g_samples["etx_to_row/wait:500"];
     const auto &bare = g_samples["bare_sqlite_insert"];
+    const auto &released = g_samples["lock_release_to_row"];
     std::printf("\nETX to committed row (no receive wait): median %.3f ms, worst %.3f ms\n", median(link), worst(link));
     std::printf("ETX to committed row (500 ms receive wait): median %.3f ms, worst %.3f ms\n", median(paced), worst(paced));
     std::printf("Bare SQLite insert of the same row:       median %.3f ms, worst %.3f ms\n", median(bare), worst(bare));
+    std::printf("Lock released to waiting row committed:  median %.3f ms, worst %.3f ms\n", median(released),
+                worst(released));
     if (median(bare) > 0)
         std::printf("Ratio link / bare insert (median): %.2f\n", median(link) / median(bare));
     return 0;

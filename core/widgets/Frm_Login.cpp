@@ -10,6 +10,7 @@
 #include "core/GlobelUserSettings.h"
 #include "core/LoginLogic.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"
 #include "platform/prompt/Prompter.h"
@@ -191,15 +192,29 @@ void Frm_Login::Cmd_Ok_Click()
     Globel::Settings.Password = ui->Txt_Password->text();
     Globel::Settings.CompanyCode = QStringLiteral("C01");
 
-    const bool ok = m_db && m_db->IsOpen()
-        && LoginLogic::CheckUser(*m_db, Globel::Settings.UserCode, Globel::Settings.Password);
+    // A database that cannot answer is told as what it is, not as a wrong
+    // password; either way no one is logged in and the program ends.
+    bool ok = false;
+    QString failure;
+    try {
+        if (!m_db)
+            throw Db::Error(Db::Error::Kind::Closed, QStringLiteral("The database connection is not open."));
+        ok = LoginLogic::CheckUser(*m_db, Globel::Settings.UserCode, Globel::Settings.Password);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
     if (!ok) {
         QApplication::restoreOverrideCursor();
         Globel::Settings.Password.clear();
-        Forms::CurrentPrompter().Inform(
-            QStringLiteral("Log Administrator can not detect valid Logon User Name or Password."),
-            Forms::ApplicationTitle());
-        m_outcome = Outcome::Refused;
+        if (failure.isEmpty()) {
+            Forms::CurrentPrompter().Inform(
+                QStringLiteral("Log Administrator can not detect valid Logon User Name or Password."),
+                Forms::ApplicationTitle());
+            m_outcome = Outcome::Refused;
+        } else {
+            Forms::ShowFailure(failure);
+            m_outcome = Outcome::Failed;
+        }
         done(QDialog::Rejected);  // start-up ends the program
         return;
     }
@@ -219,9 +234,16 @@ void Frm_Login::Cmd_Ok_Click()
 
 void Frm_Login::ApplyMenuRights()
 {
-    const QStringList modules = m_db ? LoginLogic::GrantedModules(*m_db, Globel::Settings.UserCode,
-                                                                  Globel::Settings.FirmName)
-                                     : QStringList();
+    QStringList modules;
+    try {
+        modules = LoginLogic::GrantedModules(*m_db, Globel::Settings.UserCode, Globel::Settings.FirmName);
+    } catch (const std::exception &e) {
+        // Rights that cannot be read are no rights: every entry stays
+        // hidden, and the failure is told as it is.
+        m_main->ApplyRights({});
+        Forms::ShowFailure(e);
+        return;
+    }
     m_main->ApplyRights(modules);
     if (!modules.isEmpty())
         return;

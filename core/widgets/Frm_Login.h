@@ -19,10 +19,12 @@ class Frm_Login;
 class Frm_Login : public QDialog {
     Q_OBJECT
 public:
-    enum class Outcome { Pending, LoggedIn, Refused, Cancelled };
+    // Refused: no user of the code and password. Failed: the database could
+    // not answer; its failure was shown. Both end the program.
+    enum class Outcome { Pending, LoggedIn, Refused, Failed, Cancelled };
 
-    // db: the main database connection (may be closed: every login is then
-    // refused).
+    // db: the main database connection (may be closed: every login then
+    // fails with the database's failure).
     explicit Frm_Login(Db::Connection *db, QWidget *parent = nullptr);
     ~Frm_Login() override;
 

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,6 +34,21 @@
 
 namespace {
 Frm_Main *g_main = nullptr;
+
+struct Hooks {
+    std::function<void()> load;
+    std::function<void()> exit;
+};
+QMap<QString, Hooks> &AllHooks()
+{
+    static QMap<QString, Hooks> hooks;
+    return hooks;
+}
+} // namespace
+
+void Frm_Main::SetHooks(const QString &owner, std::function<void()> load, std::function<void()> exit)
+{
+    AllHooks().insert(owner, {std::move(load), std::move(exit)});
 }
 
 Frm_Main *Frm_Main::Instance()
@@ -286,6 +302,9 @@ void Frm_Main::Load(const QDate &today)
     Globel::Settings.FontName = Globel::GetUserSetting(QStringLiteral("Font"));
     Globel::Settings.FontSize = Globel::GetUserSetting(QStringLiteral("FontSize"));
     Globel::MachineType = QStringLiteral("M60");
+    for (const Hooks &h : AllHooks())
+        if (h.load)
+            h.load();
 }
 
 bool Frm_Main::LoadWallpaper(const QString &path)
@@ -377,6 +396,9 @@ void Frm_Main::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    for (const Hooks &h : AllHooks())
+        if (h.exit)
+            h.exit();
     if (m_quitOnClose)
         QCoreApplication::exit(0);
 }

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -24,8 +26,13 @@ public:
     static Frm_Main *Instance();
 
     // The window's load: colour scheme, wallpaper of the day, fonts,
-    // machine type.
+    // machine type, then the load hooks.
     void Load(const QDate &today = QDate::currentDate());
+
+    // What a folder adds to the window's load (run after the machine type
+    // is set) and to the confirmed exit, kept under the folder's name (a
+    // second call replaces the first). Either may be empty.
+    static void SetHooks(const QString &owner, std::function<void()> load, std::function<void()> exit);
 
     // Shows exactly the menu controls the granted module names give (the
     // rights walk); hidden and unbuilt entries are disabled.

@@ -37,10 +37,7 @@ namespace {
 const QString Digits = QStringLiteral("0123456789");
 const QString Letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 
-void ShowFailure(const std::exception &failure)
-{
-    Forms::CurrentPrompter().Plain(QString::fromUtf8(failure.what()));
-}
+using Forms::ShowFailure;
 
 } // namespace
 

@@ -177,6 +177,52 @@ ColumnType inferType(const QVector<QVariant> &values, int columns, int col, int 
     return {TypeText, 255};
 }
 
+// The kind of values of a column declared with a type code.
+Jet::ValueType valueType(int code)
+{
+    switch (code) {
+    case TypeText:
+    case TypeMemo:
+        return Jet::ValueType::Text;
+    case TypeDate:
+        return Jet::ValueType::Date;
+    case TypeBoolean:
+        return Jet::ValueType::Boolean;
+    case TypeSmallInt:
+    case TypeInteger:
+    case TypeBigInt:
+    case TypeSingle:
+    case TypeDouble:
+        return Jet::ValueType::Number;
+    default:
+        return Jet::ValueType::Unknown;
+    }
+}
+
+// The type of a computed result column: from the kind the translator gave
+// its expression, else (a parameter, a value of unknown kind) from the
+// values it holds.
+ColumnType computedType(Jet::ValueType kind, const QVector<QVariant> &values, int columns, int col, int rows)
+{
+    if (kind == Jet::ValueType::Unknown)
+        return inferType(values, columns, col, rows);
+    if (kind == Jet::ValueType::Date)
+        return {TypeDate, 8};
+    if (kind == Jet::ValueType::Boolean)
+        return {TypeBoolean, 2};
+    if (kind == Jet::ValueType::Text) {
+        qint64 longest = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant &v = values[r * columns + col];
+            if (v.isValid())
+                longest = qMax<qint64>(longest, v.toString().size());
+        }
+        return longest > 255 ? ColumnType{TypeMemo, 1073741823} : ColumnType{TypeText, 255};
+    }
+    const ColumnType inferred = inferType(values, columns, col, rows);
+    return inferred.code == TypeText || inferred.code == TypeDate ? ColumnType{TypeVariant, 16} : inferred;
+}
+
 } // namespace
 
 struct Connection::Impl : Jet::SchemaLookup {
@@ -189,8 +235,8 @@ struct Connection::Impl : Jet::SchemaLookup {
     // Saved queries: lower-case name -> (lower-case "table.column" -> view column).
     bool schemaLoaded = false;
     QHash<QString, QHash<QString, QString>> views;
-    // Lower-case table name -> (lower-case column -> holds dates).
-    QHash<QString, QHash<QString, bool>> columnKinds;
+    // Lower-case table name -> (lower-case column -> kind of its values).
+    QHash<QString, QHash<QString, Jet::ValueType>> columnKinds;
 
     // The schema version the remembered translations and schema knowledge
     // were made for; another connection may change the schema at any time.
@@ -253,12 +299,12 @@ struct Connection::Impl : Jet::SchemaLookup {
         }
     }
 
-    QString translate(const QString &sql)
+    Jet::Translation translate(const QString &sql)
     {
         requireOpen();
         checkSchemaVersion();
         try {
-            return translations.Translate(sql, this);
+            return translations.Lookup(sql, this);
         } catch (Error &e) {
             e.SetStatement(sql, QString());
             throw;
@@ -332,11 +378,11 @@ struct Connection::Impl : Jet::SchemaLookup {
         return it->value(QStringLiteral("*.") + column.toLower());
     }
 
-    std::optional<bool> IsDateColumn(const QString &table, const QString &column) override
+    std::optional<Jet::ValueType> ColumnKind(const QString &table, const QString &column) override
     {
         auto it = columnKinds.find(table.toLower());
         if (it == columnKinds.end()) {
-            QHash<QString, bool> kinds;
+            QHash<QString, Jet::ValueType> kinds;
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?)", -1, &st, nullptr) == SQLITE_OK) {
                 const QByteArray name = table.toUtf8();
@@ -344,7 +390,7 @@ struct Connection::Impl : Jet::SchemaLookup {
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
                     const QString decl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-                    kinds.insert(col.toLower(), TypeOfDeclaration(decl).code == TypeDate);
+                    kinds.insert(col.toLower(), valueType(TypeOfDeclaration(decl).code));
                 }
             }
             sqlite3_finalize(st);
@@ -459,8 +505,13 @@ struct Connection::Impl : Jet::SchemaLookup {
         }
     }
 
-    qint64 execute(const QString &sql, const QVariantList &params)
+    // Runs one statement; returns the rows it changed. A statement on a
+    // saved query changes rows through the query's triggers, which the
+    // engine counts apart.
+    qint64 execute(const QString &sql, const QVariantList &params, const Jet::Translation *translation = nullptr)
     {
+        const bool throughView = translation && !translation->writtenTable.isEmpty() && IsView(translation->writtenTable);
+        const qint64 totalBefore = throughView ? sqlite3_total_changes64(db) : 0;
         sqlite3_stmt *st = prepare(sql);
         int rc = SQLITE_OK;
         try {
@@ -480,17 +531,19 @@ struct Connection::Impl : Jet::SchemaLookup {
         release(sql, st);
         if (changesSchema)
             forgetSchema();
-        return sqlite3_changes64(db);
+        return throughView ? sqlite3_total_changes64(db) - totalBefore : sqlite3_changes64(db);
     }
 
-    Recordset open(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
+    Recordset open(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows,
+                   const Jet::Translation *translation = nullptr)
     {
         sqlite3_stmt *st = prepare(sql);
         auto data = std::make_shared<RecordsetData>();
         data->forwardOnly = cursor == Cursor::ForwardOnly;
         try {
             bind(st, params);
-            const int ncol = sqlite3_column_count(st);
+            const int hidden = translation ? translation->hiddenColumns : 0;
+            const int ncol = qMax(0, sqlite3_column_count(st) - hidden);
             QVector<bool> declared(ncol, false);
             data->columns.resize(ncol);
             for (int c = 0; c < ncol; ++c) {
@@ -532,14 +585,24 @@ struct Connection::Impl : Jet::SchemaLookup {
                 if (declared[c])
                     continue;
                 ColumnInfo &info = data->columns[c];
-                const ColumnType type = inferType(data->values, ncol, c, rows);
+                const Jet::ValueType kind = translation
+                    ? translation->resultTypes.value(info.baseName.toLower(), Jet::ValueType::Unknown)
+                    : Jet::ValueType::Unknown;
+                const ColumnType type = computedType(kind, data->values, ncol, c, rows);
                 info.type = type.code;
                 info.definedSize = type.definedSize;
-                if (type.code == TypeDate)
+                if (type.code == TypeDate || type.code == TypeBoolean)
                     for (int r = 0; r < rows; ++r) {
                         QVariant &v = data->values[r * ncol + c];
-                        if (v.isValid())
-                            v = DateFromStored(v.toString());
+                        if (!v.isValid())
+                            continue;
+                        if (type.code == TypeBoolean) {
+                            v = v.toDouble() != 0;
+                        } else {
+                            const QVariant date = DateFromStored(v.toString());
+                            if (date.isValid())
+                                v = date;
+                        }
                     }
             }
             // Two result columns of one name are told apart by their tables.
@@ -611,19 +674,19 @@ QString Connection::Path() const { return d->path; }
 
 QString Connection::Translate(const QString &sql)
 {
-    return d->translate(sql);
+    return d->translate(sql).sql;
 }
 
 qint64 Connection::Execute(const QString &sql, const QVariantList &params)
 {
-    const QString native = d->translate(sql);
-    return d->naming(sql, native, [&] { return d->execute(native, params); });
+    const Jet::Translation t = d->translate(sql);
+    return d->naming(sql, t.sql, [&] { return d->execute(t.sql, params, &t); });
 }
 
 Recordset Connection::OpenRecordset(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
 {
-    const QString native = d->translate(sql);
-    return d->naming(sql, native, [&] { return d->open(native, params, cursor, maxRows); });
+    const Jet::Translation t = d->translate(sql);
+    return d->naming(sql, t.sql, [&] { return d->open(t.sql, params, cursor, maxRows, &t); });
 }
 
 qint64 Connection::ExecuteNative(const QString &sql, const QVariantList &params)

@@ -1,6 +1,8 @@
 #pragma once
 // The statement tree of the dialect translator: what the parser builds, the
 // rewrites change and the output stage writes for the engine.
+#include "platform/db/JetTranslator.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -41,7 +43,12 @@ struct Expr {
     bool flag = false;
     bool negated = false;
     bool distinct = false;
-    bool date = false;    // Name: a column that holds dates
+    // What the rewrite learnt: the kind of value, and whether a Name is a
+    // column of a source (so a comparison with it takes the column's own
+    // collation) and which source that is.
+    ValueType type = ValueType::Unknown;
+    bool column = false;
+    QString source;
     std::vector<ExprPtr> args;
     SelectPtr subquery;
     int pos = 0;
@@ -60,6 +67,7 @@ struct TableRef {
     TableRefPtr left, right;
     ExprPtr on;
     bool parenthesised = false;
+    bool view = false;     // Table: a saved query (it has no row numbers)
 };
 
 struct SelectItem {

@@ -27,36 +27,56 @@ bool isNativeAggregate(const QString &lowerName)
         || lowerName == QLatin1String("min") || lowerName == QLatin1String("max");
 }
 
-// Whether an expression is a date: a #date# literal, a column that holds
-// dates, a function that gives a date, or such a date with days added or
-// taken away.
-bool isDateExpr(const Expr &e)
+const Expr &unwrap(const Expr &e)
 {
-    switch (e.kind) {
-    case Expr::Date:
-        return true;
-    case Expr::Name:
-        return e.date;
-    case Expr::Paren:
-        return isDateExpr(*e.args[0]);
-    case Expr::Function: {
-        static const char *const dateFunctions[] = {"date", "now", "time", "datevalue", "cdate", "dateadd"};
-        const QString lower = e.text.toLower();
-        for (const char *f : dateFunctions)
-            if (lower == QLatin1String(f))
-                return true;
-        return false;
-    }
-    case Expr::Binary:
-        if (e.op == QLatin1String("+"))
-            return isDateExpr(*e.args[0]) != isDateExpr(*e.args[1]);
-        if (e.op == QLatin1String("-"))
-            return isDateExpr(*e.args[0]) && !isDateExpr(*e.args[1]);
-        return false;
-    default:
-        return false;
-    }
+    const Expr *x = &e;
+    while (x->kind == Expr::Paren)
+        x = x->args[0].get();
+    return *x;
 }
+
+bool isNumberLike(ValueType t) { return t == ValueType::Number || t == ValueType::Boolean; }
+bool mayBeText(const Expr &e) { return e.type == ValueType::Text || e.type == ValueType::Unknown; }
+
+// A column of a source compares with the column's own collation (every text
+// column ignores case); anything else that may be a text needs telling.
+bool isColumn(const Expr &e)
+{
+    const Expr &x = unwrap(e);
+    return x.kind == Expr::Name && x.column;
+}
+
+bool isComparison(const QString &op)
+{
+    return op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") || op == QLatin1String(">")
+        || op == QLatin1String("<=") || op == QLatin1String(">=");
+}
+
+bool isAggregate(const QString &lowerName)
+{
+    return isNativeAggregate(lowerName) || lowerName == QLatin1String("first") || lowerName == QLatin1String("last");
+}
+
+bool hasAggregate(const ExprPtr &e)
+{
+    if (!e)
+        return false;
+    if (e->kind == Expr::Function && isAggregate(e->text.toLower()))
+        return true;
+    for (const ExprPtr &a : e->args)
+        if (hasAggregate(a))
+            return true;
+    return false;
+}
+
+// A whole or decimal number written as a literal, other than 0.
+bool isNonZeroLiteral(const Expr &e)
+{
+    const Expr &x = unwrap(e);
+    return x.kind == Expr::Number && x.text.toDouble() != 0;
+}
+
+const QString kRank = QStringLiteral("tarvo_rank");
 
 void collectLeaves(const TableRefPtr &t, std::vector<TableRefPtr> &out)
 {
@@ -72,36 +92,51 @@ QString refName(const TableRef &t) { return t.alias.isEmpty() ? t.name : t.alias
 
 class Writer {
 public:
-    QString statement(const Statement &s)
+    Translation statement(const Statement &s)
     {
         switch (s.kind) {
         case Statement::SelectStatement:
-            return select(*s.select);
+            m_types = &m_out.resultTypes;
+            m_out.sql = select(*s.select, true);
+            break;
         case Statement::Insert:
-            return insert(s);
+            m_out.writtenTable = s.table;
+            m_out.sql = insert(s);
+            break;
         case Statement::Update:
-            return update(s);
+            m_out.sql = update(s);
+            break;
         case Statement::Delete:
-            return deleteStatement(s);
+            m_out.sql = deleteStatement(s);
+            break;
         case Statement::Passthrough:
-            return s.text;
+            m_out.sql = s.text;
+            break;
         }
-        return {};
+        return m_out;
     }
 
 private:
-    QString select(const Select &s)
+    Translation m_out;
+    // Where the kinds of the result columns go, while the outermost select
+    // list is written.
+    QHash<QString, ValueType> *m_types = nullptr;
+
+    QString select(const Select &s, bool outermost = false)
     {
-        QString out = core(s, true);
+        if (s.top >= 0 && !s.orderBy.empty())
+            return topWithTies(s, outermost);
+        m_types = outermost ? &m_out.resultTypes : nullptr;
+        QString out = core(s);
         for (const auto &u : s.unions) {
             if (u.second->top >= 0 || !u.second->orderBy.empty())
                 fail(QStringLiteral("TOP or ORDER BY inside a UNION is not supported"), 0);
-            out += ' ' + u.first + ' ' + core(*u.second, false);
+            out += ' ' + u.first + ' ' + core(*u.second);
         }
         if (!s.orderBy.empty()) {
             QStringList order;
             for (const OrderItem &o : s.orderBy)
-                order << expr(o.expr) + (o.descending ? QStringLiteral(" DESC") : QString());
+                order << orderTerm(o.expr, s, false) + (o.descending ? QStringLiteral(" DESC") : QString());
             out += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         }
         if (s.top >= 0) {
@@ -112,14 +147,145 @@ private:
         return out;
     }
 
-    QString core(const Select &s, bool first)
+    // TOP n under an ORDER BY keeps the rows tied with the n-th: the rows are
+    // ranked by the order and those ranked n or better are kept. The rank is
+    // a helper column at the end of the outermost result; inside another
+    // statement the result columns are named one by one instead.
+    QString topWithTies(const Select &s, bool outermost)
     {
-        Q_UNUSED(first);
+        if (!s.unions.empty())
+            fail(QStringLiteral("TOP in a UNION is not supported"), 0);
+        Select inner = s;
+        inner.top = -1;
+        inner.orderBy.clear();
+        if (s.distinct) {
+            // Distinct rows are the groups of all shown values, ranked after
+            // grouping.
+            if (!s.groupBy.empty() || s.having)
+                fail(QStringLiteral("TOP with DISTINCT and GROUP BY is not supported"), 0);
+            inner.distinct = false;
+            for (const SelectItem &item : s.items) {
+                if (unwrap(*item.expr).star || unwrap(*item.expr).kind == Expr::Star)
+                    fail(QStringLiteral("TOP with DISTINCT over * is not supported"), item.expr->pos);
+                inner.groupBy.push_back(item.expr);
+            }
+        }
+        QStringList order;
+        for (const OrderItem &o : s.orderBy)
+            order << orderTerm(o.expr, s, true) + (o.descending ? QStringLiteral(" DESC") : QString());
+        const QString rank = QStringLiteral("rank() OVER (ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(") AS ")
+            + quoteName(kRank);
+        const QString keep = QStringLiteral(" WHERE ") + quoteName(kRank) + QStringLiteral(" <= ") + QString::number(s.top)
+            + QStringLiteral(" ORDER BY ") + quoteName(kRank);
+        if (outermost) {
+            m_types = &m_out.resultTypes;
+            const QString text = core(inner, rank);
+            m_out.hiddenColumns = 1;
+            return QStringLiteral("SELECT * FROM (") + text + ')' + keep;
+        }
+        QStringList names;
+        m_types = nullptr;
+        const QString text = core(inner, rank, &names);
+        QStringList shown;
+        for (int k = 0; k < names.size(); ++k) {
+            if (names[k].isEmpty())
+                fail(QStringLiteral("TOP inside another statement needs named columns, not *"), 0);
+            shown << quoteName(QStringLiteral("tarvo_c%1").arg(k + 1)) + QStringLiteral(" AS ") + quoteName(names[k]);
+        }
+        return QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + text + ')' + keep;
+    }
+
+    // One item of an ORDER BY or GROUP BY. A text that is no column sorts
+    // and groups without regard to case, as columns do. Inside a window the
+    // position of a result column or its alias stands for its expression.
+    QString orderTerm(const ExprPtr &e, const Select &s, bool inWindow)
+    {
+        const Expr &x = unwrap(*e);
+        const SelectItem *item = nullptr;
+        if (x.kind == Expr::Number) {
+            const int k = x.text.toInt();
+            if (k >= 1 && k <= int(s.items.size()))
+                item = &s.items[size_t(k - 1)];
+        } else if (x.kind == Expr::Name && !x.column && x.parts.size() == 1) {
+            for (const SelectItem &i : s.items)
+                if (i.alias.compare(x.parts[0], Qt::CaseInsensitive) == 0)
+                    item = &i;
+        }
+        const Expr &shown = item ? *item->expr : *e;
+        QString text = item && inWindow ? expr(item->expr) : expr(e);
+        if (!isColumn(shown) && mayBeText(shown))
+            text += QStringLiteral(" COLLATE NOCASE");
+        return text;
+    }
+
+    // The tables whose records a DISTINCTROW makes distinct: those whose
+    // fields the select list shows. Empty when it changes nothing; nothing
+    // when the records cannot be told apart (a saved query), in which case
+    // the shown values are made distinct.
+    std::optional<QStringList> distinctRowKeys(const Select &s)
+    {
+        std::vector<TableRefPtr> leaves;
+        for (const TableRefPtr &t : s.from)
+            collectLeaves(t, leaves);
+        if (leaves.size() < 2 || !s.groupBy.empty() || s.having)
+            return QStringList();
+        QStringList shown;
+        bool all = false, unknown = false;
+        for (const SelectItem &item : s.items) {
+            if (hasAggregate(item.expr))
+                return QStringList();
+            shownSources(item.expr, &shown, &all, &unknown);
+        }
+        if (all)
+            return QStringList();
+        if (unknown)
+            return std::nullopt;
+        QStringList keys;
+        for (const TableRefPtr &leaf : leaves) {
+            const QString ref = refName(*leaf);
+            if (!shown.contains(ref.toLower()))
+                continue;
+            if (leaf->kind != TableRef::Table || leaf->view)
+                return std::nullopt;
+            keys << quoteName(ref) + QStringLiteral(".rowid");
+        }
+        if (keys.size() == int(leaves.size()))
+            return QStringList();
+        return keys;
+    }
+
+    static void shownSources(const ExprPtr &e, QStringList *shown, bool *all, bool *unknown)
+    {
+        if (!e)
+            return;
+        if (e->kind == Expr::Star) {
+            *all = true;
+        } else if (e->kind == Expr::Name) {
+            QString source = e->star || e->parts.size() >= 2 ? e->parts[e->parts.size() - (e->star ? 1 : 2)] : e->source;
+            if (source.isEmpty())
+                *unknown = true;
+            else if (!shown->contains(source.toLower()))
+                *shown << source.toLower();
+        } else if (e->subquery) {
+            *unknown = true;
+        }
+        for (const ExprPtr &a : e->args)
+            shownSources(a, shown, all, unknown);
+    }
+
+    // One select without its ORDER BY. `extra` is a further result column
+    // at the end; with `names` given, the items are named tarvo_c1, ... and
+    // their own names go there.
+    QString core(const Select &s, const QString &extra = QString(), QStringList *names = nullptr)
+    {
+        // Only the outermost select list names the result.
+        QHash<QString, ValueType> *types = m_types;
+        m_types = nullptr;
         QString out = QStringLiteral("SELECT ");
-        // DISTINCTROW has no effect on a query of one table; over a join the
-        // rows shown are made distinct.
-        const bool oneTable = s.from.size() == 1 && s.from[0]->kind == TableRef::Table;
-        if (s.distinct || (s.distinctRow && !oneTable))
+        std::optional<QStringList> rowKeys;
+        if (s.distinctRow && !s.distinct)
+            rowKeys = distinctRowKeys(s);
+        if (s.distinct || (s.distinctRow && !rowKeys))
             out += QStringLiteral("DISTINCT ");
         QStringList items;
         int exprNumber = 1000;
@@ -133,10 +299,20 @@ private:
                 alias = inner->parts.last(); // (Table.Column) keeps the column's name
             else if (alias.isEmpty() && inner->kind != Expr::Name && inner->kind != Expr::Star)
                 alias = defaultName(*inner, &exprNumber);
+            const QString name = !alias.isEmpty() ? alias
+                : inner->kind == Expr::Name && !inner->star ? inner->parts.last() : QString();
+            if (types && !name.isEmpty())
+                types->insert(name.toLower(), item.expr->type);
+            if (names) {
+                *names << name;
+                alias = QStringLiteral("tarvo_c%1").arg(names->size());
+            }
             if (!alias.isEmpty())
                 text += QStringLiteral(" AS ") + quoteName(alias);
             items << text;
         }
+        if (!extra.isEmpty())
+            items << extra;
         out += items.join(QStringLiteral(", "));
         if (!s.from.empty()) {
             QStringList from;
@@ -149,8 +325,10 @@ private:
         if (!s.groupBy.empty()) {
             QStringList group;
             for (const ExprPtr &g : s.groupBy)
-                group << expr(g);
+                group << orderTerm(g, s, true);
             out += QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
+        } else if (rowKeys && !rowKeys->isEmpty()) {
+            out += QStringLiteral(" GROUP BY ") + rowKeys->join(QStringLiteral(", "));
         }
         if (s.having)
             out += QStringLiteral(" HAVING ") + expr(s.having);
@@ -243,6 +421,7 @@ private:
         if (written->kind != TableRef::Table)
             fail(QStringLiteral("An UPDATE must write a table"), 0);
 
+        m_out.writtenTable = written->name;
         QString out = QStringLiteral("UPDATE ") + tableRef(*written) + QStringLiteral(" SET ");
         QStringList sets;
         for (const Assignment &a : s.assignments)
@@ -290,6 +469,7 @@ private:
             if (!s.deleteTarget.isEmpty() && refName(t).compare(s.deleteTarget, Qt::CaseInsensitive) != 0
                 && t.name.compare(s.deleteTarget, Qt::CaseInsensitive) != 0)
                 fail(QStringLiteral("DELETE %1.* names a table the statement does not read").arg(s.deleteTarget), 0);
+            m_out.writtenTable = t.name;
             QString out = QStringLiteral("DELETE FROM ") + tableRef(t);
             if (s.where)
                 out += QStringLiteral(" WHERE ") + expr(s.where);
@@ -303,6 +483,9 @@ private:
                 target = leaf;
         if (!target)
             fail(QStringLiteral("DELETE %1.* names a table the statement does not read").arg(s.deleteTarget), 0);
+        if (target->view)
+            fail(QStringLiteral("DELETE %1.* over a join needs a table, not a saved query").arg(s.deleteTarget), 0);
+        m_out.writtenTable = target->name;
         QStringList from;
         for (const TableRefPtr &t : s.from)
             from << tableRef(*t);
@@ -343,21 +526,29 @@ private:
             return binary(*e);
         case Expr::IsNull:
             return '(' + expr(e->args[0]) + (e->negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
-        case Expr::Between:
-            return '(' + expr(e->args[0]) + (e->negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN "))
-                + expr(e->args[1]) + QStringLiteral(" AND ") + expr(e->args[2]) + ')';
+        case Expr::Between: {
+            const bool nocase = !isColumn(*e->args[0]) && mayBeText(*e->args[0])
+                && (mayBeText(*e->args[1]) || mayBeText(*e->args[2]));
+            return '(' + expr(e->args[0]) + (nocase ? QStringLiteral(" COLLATE NOCASE") : QString())
+                + (e->negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + expr(e->args[1])
+                + QStringLiteral(" AND ") + expr(e->args[2]) + ')';
+        }
         case Expr::In: {
             QString list;
+            bool textItems = e->subquery != nullptr;
             if (e->subquery) {
                 list = select(*e->subquery);
             } else {
                 QStringList items;
-                for (size_t k = 1; k < e->args.size(); ++k)
+                for (size_t k = 1; k < e->args.size(); ++k) {
                     items << expr(e->args[k]);
+                    textItems = textItems || mayBeText(*e->args[k]);
+                }
                 list = items.join(QStringLiteral(", "));
             }
-            return '(' + expr(e->args[0]) + (e->negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list
-                + QStringLiteral("))");
+            const bool nocase = !isColumn(*e->args[0]) && mayBeText(*e->args[0]) && textItems;
+            return '(' + expr(e->args[0]) + (nocase ? QStringLiteral(" COLLATE NOCASE") : QString())
+                + (e->negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list + QStringLiteral("))");
         }
         case Expr::Function:
             return function(*e);
@@ -373,41 +564,60 @@ private:
 
     QString binary(const Expr &e)
     {
+        const Expr &left = *e.args[0];
+        const Expr &right = *e.args[1];
         const QString l = expr(e.args[0]);
         const QString r = expr(e.args[1]);
         if (e.op == QLatin1String("&"))
             return QStringLiteral("jet_concat(") + l + QStringLiteral(", ") + r + ')';
-        // Dates are stored as texts, which the engine's + and - would read as
-        // their year. A date known as such (a #date# literal, a date column,
-        // Date(), Now(), a date function) counts in days, as the dialect does.
-        if (e.op == QLatin1String("+") || e.op == QLatin1String("-")) {
-            const bool leftDate = isDateExpr(*e.args[0]);
-            const bool rightDate = isDateExpr(*e.args[1]);
-            const auto number = [](const QString &x) { return QStringLiteral("jet_cdbl(") + x + ')'; };
-            if (leftDate && rightDate && e.op == QLatin1String("-"))
-                return '(' + number(l) + QStringLiteral(" - ") + number(r) + ')';
-            if (leftDate && !rightDate)
-                return QStringLiteral("jet_cdate(") + number(l) + ' ' + e.op + ' ' + number(r) + ')';
-            if (rightDate && !leftDate && e.op == QLatin1String("+"))
-                return QStringLiteral("jet_cdate(") + number(l) + QStringLiteral(" + ") + number(r) + ')';
-            if (leftDate || rightDate)
-                fail(QStringLiteral("A date can only have days added or taken away, or another date taken away"), e.pos);
-        }
+        if (e.op == QLatin1String("+") || e.op == QLatin1String("-"))
+            return addition(e, l, r);
         if (e.op == QLatin1String("LIKE"))
             return (e.negated ? QStringLiteral("(NOT jet_like(") : QStringLiteral("(jet_like(")) + l + QStringLiteral(", ")
                 + r + QStringLiteral("))");
+        // Mod and \ round their operands first; they and / fail on a
+        // division by zero.
         if (e.op == QLatin1String("MOD"))
-            return '(' + l + QStringLiteral(" % ") + r + ')';
+            return QStringLiteral("jet_mod(") + l + QStringLiteral(", ") + r + ')';
+        if (e.op == QLatin1String("\\"))
+            return QStringLiteral("jet_intdiv(") + l + QStringLiteral(", ") + r + ')';
+        if (e.op == QLatin1String("/")) {
+            if (isNonZeroLiteral(right))
+                return '(' + l + QStringLiteral(" * 1.0 / ") + r + ')';
+            return QStringLiteral("jet_div(") + l + QStringLiteral(", ") + r + ')';
+        }
         if (e.op == QLatin1String("^"))
             return QStringLiteral("pow(") + l + QStringLiteral(", ") + r + ')';
-        // Division of the dialect is always in floating point; \ divides
-        // whole numbers, rounding the operands first.
-        if (e.op == QLatin1String("/"))
-            return '(' + l + QStringLiteral(" * 1.0 / ") + r + ')';
-        if (e.op == QLatin1String("\\"))
-            return QStringLiteral("(CAST(round(") + l + QStringLiteral(") AS INTEGER) / CAST(round(") + r
-                + QStringLiteral(") AS INTEGER))");
+        // Texts compare without regard to case everywhere, as text columns do.
+        if (isComparison(e.op) && !isColumn(left) && !isColumn(right) && mayBeText(left) && mayBeText(right))
+            return '(' + l + QStringLiteral(" COLLATE NOCASE ") + e.op + ' ' + r + ')';
         return '(' + l + ' ' + e.op + ' ' + r + ')';
+    }
+
+    // + and - by the kinds of their operands: numbers add, texts join (+
+    // with a Null gives Null), a date and a number count in days, a date
+    // taken from a date gives days. Dates are stored as texts, which the
+    // engine's own + and - would read as their year. Where a kind is not
+    // known before the statement runs, jet_add and jet_sub decide by the
+    // values.
+    QString addition(const Expr &e, const QString &l, const QString &r)
+    {
+        const ValueType lt = e.args[0]->type, rt = e.args[1]->type;
+        const bool plus = e.op == QLatin1String("+");
+        if (isNumberLike(lt) && isNumberLike(rt))
+            return '(' + l + ' ' + e.op + ' ' + r + ')';
+        const auto number = [](const QString &x) { return QStringLiteral("jet_cdbl(") + x + ')'; };
+        const bool leftDate = lt == ValueType::Date, rightDate = rt == ValueType::Date;
+        if (leftDate && rightDate) {
+            if (plus)
+                fail(QStringLiteral("A date can only have days added or taken away, or another date taken away"), e.pos);
+            return '(' + number(l) + QStringLiteral(" - ") + number(r) + ')';
+        }
+        if ((leftDate && isNumberLike(rt)) || (plus && rightDate && isNumberLike(lt)))
+            return QStringLiteral("jet_cdate(") + number(l) + ' ' + e.op + ' ' + number(r) + ')';
+        if (plus && lt == ValueType::Text && rt == ValueType::Text)
+            return '(' + l + QStringLiteral(" || ") + r + ')';
+        return (plus ? QStringLiteral("jet_add(") : QStringLiteral("jet_sub(")) + l + QStringLiteral(", ") + r + ')';
     }
 
     QString function(const Expr &e)
@@ -435,7 +645,7 @@ private:
 
 } // namespace
 
-QString WriteSqlite(const Statement &statement)
+Translation WriteSqlite(const Statement &statement)
 {
     return Writer().statement(statement);
 }

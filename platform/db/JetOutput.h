@@ -4,9 +4,10 @@
 // engine functions registered as jet_<name in small letters>; Like is
 // jet_like, & is jet_concat; #date# literals become the stored date text.
 #include "platform/db/JetAst.h"
+#include "platform/db/JetTranslator.h"
 
 namespace Db::Jet {
 
-QString WriteSqlite(const Statement &statement);
+Translation WriteSqlite(const Statement &statement);
 
 } // namespace Db::Jet

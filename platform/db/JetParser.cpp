@@ -448,6 +448,8 @@ private:
     {
         s.kind = Statement::Delete;
         expectWord("DELETE");
+        // DISTINCTROW deletes whole records, which every DELETE does.
+        acceptWord("DISTINCTROW");
         if (acceptSymbol("*")) {
         } else if (isNameToken(peek()) && peek(1).isSymbol(".") && peek(2).isSymbol("*")) {
             s.deleteTarget = name();

@@ -7,23 +7,27 @@
 
 namespace Db::Jet {
 
-QString Translate(const QString &text, SchemaLookup *schema)
+Translation TranslateStatement(const QString &text, SchemaLookup *schema)
 {
     Statement statement = Parse(Tokenize(text));
     Rewrite(statement, schema);
     return WriteSqlite(statement);
 }
 
-QString TranslationCache::Translate(const QString &text, SchemaLookup *schema)
+QString Translate(const QString &text, SchemaLookup *schema)
+{
+    return TranslateStatement(text, schema).sql;
+}
+
+const Translation &TranslationCache::Lookup(const QString &text, SchemaLookup *schema)
 {
     auto it = m_cache.constFind(text);
     if (it != m_cache.constEnd())
         return *it;
-    const QString out = Db::Jet::Translate(text, schema);
+    Translation out = TranslateStatement(text, schema);
     if (m_cache.size() > 2000)
         m_cache.clear();
-    m_cache.insert(text, out);
-    return out;
+    return *m_cache.insert(text, std::move(out));
 }
 
 } // namespace Db::Jet

@@ -12,6 +12,10 @@
 
 namespace Db::Jet {
 
+// The kind of value an expression gives, as far as the translator can tell
+// before the statement runs.
+enum class ValueType { Unknown, Text, Number, Date, Boolean };
+
 // What the translator needs to know of the database: saved queries answer
 // to qualified names of their base tables ("Booking.BookingID" on a query
 // built on Booking).
@@ -22,9 +26,10 @@ public:
     // The column of the view that shows column `column` of table `table`,
     // or an empty text.
     virtual QString ViewColumn(const QString &view, const QString &table, const QString &column) = 0;
-    // Whether the table or saved query has the column: nothing when it has
-    // not, else whether the column holds dates.
-    virtual std::optional<bool> IsDateColumn(const QString &table, const QString &column)
+    // The kind of values a column of a table or saved query holds: nothing
+    // when there is no such column, Unknown for a saved query's computed
+    // column.
+    virtual std::optional<ValueType> ColumnKind(const QString &table, const QString &column)
     {
         Q_UNUSED(table);
         Q_UNUSED(column);
@@ -32,16 +37,30 @@ public:
     }
 };
 
+// A statement translated, with what the engine's answer does not tell.
+struct Translation {
+    QString sql;
+    // The kinds of the computed result columns (by the name in small
+    // letters), which the engine reports without a declared type.
+    QHash<QString, ValueType> resultTypes;
+    // Helper columns at the end of the result, not shown to the caller.
+    int hiddenColumns = 0;
+    // The table or saved query an INSERT, UPDATE or DELETE writes.
+    QString writtenTable;
+};
+
+Translation TranslateStatement(const QString &text, SchemaLookup *schema = nullptr);
 QString Translate(const QString &text, SchemaLookup *schema = nullptr);
 
 // Translations remembered per text. Not shared between threads.
 class TranslationCache {
 public:
-    QString Translate(const QString &text, SchemaLookup *schema = nullptr);
+    const Translation &Lookup(const QString &text, SchemaLookup *schema = nullptr);
+    QString Translate(const QString &text, SchemaLookup *schema = nullptr) { return Lookup(text, schema).sql; }
     void Clear() { m_cache.clear(); }
 
 private:
-    QHash<QString, QString> m_cache;
+    QHash<QString, Translation> m_cache;
 };
 
 } // namespace Db::Jet

@@ -1,5 +1,7 @@
 #include "platform/forms/KeyPreview.h"
 
+#include "platform/prompt/Prompter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -159,9 +161,17 @@ bool KeyPreview::IsTravelling(const QEvent *event, QWidget *receiver)
 
 bool KeyPreview::Dispatch(QWidget *focused, QKeyEvent *event)
 {
-    if (onKey && onKey(focused, event))
-        return true;
-    return KeyPressed(focused, event);
+    // A hook that fails has used up its key; the window stays as it is.
+    try {
+        if (onKey && onKey(focused, event))
+            return true;
+        return KeyPressed(focused, event);
+    } catch (const std::exception &failure) {
+        ShowFailure(failure);
+    } catch (...) {
+        ShowFailure(UnknownFailureText());
+    }
+    return true;
 }
 
 bool KeyPreview::KeyPressed(QWidget *focused, QKeyEvent *event)

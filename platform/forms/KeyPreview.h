@@ -8,6 +8,9 @@
 // true consumes the key. Screens extend it by subclassing (override the
 // hooks) or by setting the std::function members.
 //
+// A hook that throws has consumed its key: the failure's description is
+// shown through the current prompter and the window goes on.
+//
 // Defaults: Enter moves the focus to the next control in the tab order and
 // selects its text; Esc moves to the previous one. Multi-line boxes keep
 // their Enter, and controls listed in SetExempt keep both keys.

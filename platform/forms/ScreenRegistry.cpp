@@ -62,6 +62,7 @@ bool ScreenRegistry::Allowed(const QString &name) const
 }
 
 namespace {
+
 void Refuse(const ScreenRegistry::Refusal &refusal, const ScreenSpec &screen)
 {
     if (refusal) {
@@ -70,30 +71,63 @@ void Refuse(const ScreenRegistry::Refusal &refusal, const ScreenSpec &screen)
     }
     CurrentPrompter().Inform(QStringLiteral("This User has no right to open this screen."));
 }
+
+// Runs a step of opening a screen; a failure is shown and ends the opening.
+template <class Step>
+bool Guarded(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &failure) {
+        ShowFailure(failure);
+    } catch (...) {
+        ShowFailure(UnknownFailureText());
+    }
+    return false;
+}
+
+// Makes a screen by its factory: null when the factory made none or failed
+// (its failure shown), so that a screen whose construction failed is never
+// shown. The spec is the caller's copy: a factory may register screens and
+// so move the registry's entries.
+QWidget *Create(const ScreenSpec &screen)
+{
+    QWidget *w = nullptr;
+    if (!Guarded([&] { w = screen.factory(); }))
+        return nullptr;
+    if (w && w->objectName().isEmpty())
+        w->setObjectName(screen.name);
+    return w;
+}
+
 } // namespace
 
 QWidget *ScreenRegistry::Show(const QString &name, bool toFront)
 {
-    Entry *e = Find(name);
-    if (!e || !e->screen.factory)
+    const Entry *found = Find(name);
+    if (!found || !found->screen.factory)
         return nullptr;
-    if (!Check(*e)) {
-        Refuse(m_refusal, e->screen);
+    const ScreenSpec screen = found->screen;
+    if (!Check(*found)) {
+        Refuse(m_refusal, screen);
         return nullptr;
     }
-    if (e->screen.placement == Placement::Modal) {
+    if (screen.placement == Placement::Modal) {
         ShowModal(name);
         return nullptr;
     }
-    if (!e->widget) {
-        QWidget *w = e->screen.factory();
-        if (!w)
+    QPointer<QWidget> w = Instance(name);
+    if (!w) {
+        w = Create(screen);
+        Entry *e = Find(name);
+        if (!w || !e) {  // no screen, or its registration went while it was made
+            delete w.data();
             return nullptr;
-        if (w->objectName().isEmpty())
-            w->setObjectName(e->screen.name);
+        }
         w->setAttribute(Qt::WA_DeleteOnClose);
         e->widget = w;
-        if (e->screen.placement == Placement::Child && m_area) {
+        if (screen.placement == Placement::Child && m_area) {
             QMdiSubWindow *sub = m_area->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
         } else {
@@ -101,59 +135,72 @@ QWidget *ScreenRegistry::Show(const QString &name, bool toFront)
             w->setAttribute(Qt::WA_DeleteOnClose);
         }
     }
-    QWidget *w = e->widget;
-    if (QMdiSubWindow *sub = SubWindow(name)) {
-        sub->show();
-        w->show();
-        if (toFront && m_area)
-            m_area->setActiveSubWindow(sub);
-        if (toFront)
-            sub->raise();
-    } else {
-        w->show();
-        if (toFront) {
-            w->raise();
-            w->activateWindow();
+    // Showing runs the screen's show handlers; one that fails leaves the
+    // screen as far as it got, open, with the failure shown.
+    Guarded([&] {
+        if (QMdiSubWindow *sub = SubWindow(name)) {
+            sub->show();
+            if (w)
+                w->show();
+            if (toFront && m_area)
+                m_area->setActiveSubWindow(sub);
+            if (toFront)
+                sub->raise();
+        } else if (w) {
+            w->show();
+            if (toFront) {
+                w->raise();
+                w->activateWindow();
+            }
         }
-    }
+    });
     return w;
 }
 
 int ScreenRegistry::ShowModal(const QString &name, const std::function<void(QWidget *)> &prepare,
                               const std::function<void(QWidget *)> &finished)
 {
+    const Entry *found = Find(name);
+    if (!found || !found->screen.factory)
+        return -1;
+    const ScreenSpec screen = found->screen;
+    if (!Check(*found)) {
+        Refuse(m_refusal, screen);
+        return -1;
+    }
+    if (QWidget *running = found->widget) {  // already running (a nested way in): bring it up
+        running->raise();
+        running->activateWindow();
+        return -1;
+    }
+    // The guard is taken before anything runs on the window: a dialog that
+    // deletes itself on close is gone when exec() returns.
+    QPointer<QWidget> w = Create(screen);
     Entry *e = Find(name);
-    if (!e || !e->screen.factory)
-        return -1;
-    if (!Check(*e)) {
-        Refuse(m_refusal, e->screen);
+    if (!w || !e) {
+        delete w.data();
         return -1;
     }
-    if (e->widget) {  // already running (a nested way in): bring it up
-        e->widget->raise();
-        e->widget->activateWindow();
-        return -1;
-    }
-    QWidget *w = e->screen.factory();
-    if (!w)
-        return -1;
-    if (w->objectName().isEmpty())
-        w->setObjectName(e->screen.name);
     e->widget = w;
-    if (prepare)
-        prepare(w);
-    int result = 0;
-    if (auto *dialog = qobject_cast<QDialog *>(w)) {
-        result = dialog->exec();
-    } else {
-        w->setWindowModality(Qt::ApplicationModal);
-        w->show();
+    if (prepare && !Guarded([&] { prepare(w); })) {
+        delete w.data();  // prepared half: not shown
+        return -1;
     }
-    QPointer<QWidget> guard(w);
-    if (finished && guard)
-        finished(w);
-    if (guard && qobject_cast<QDialog *>(guard.data()))
-        delete guard.data();
+    int result = 0;
+    const bool ran = Guarded([&] {
+        if (auto *dialog = qobject_cast<QDialog *>(w.data())) {
+            result = dialog->exec();
+        } else {
+            w->setWindowModality(Qt::ApplicationModal);
+            w->show();
+        }
+    });
+    if (!ran)
+        result = -1;
+    if (finished && w)
+        Guarded([&] { finished(w); });
+    if (w && (qobject_cast<QDialog *>(w.data()) || !ran))
+        delete w.data();
     return result;
 }
 

@@ -7,6 +7,10 @@
 // A screen that has a menu entry opens only when the rights check grants
 // that entry to the current user, whatever the way in (menu, another
 // screen's key, a double-click): the check sits here, not in the menus.
+//
+// A failure while a screen is made, prepared or run is shown through the
+// current prompter and the program goes on; a screen whose construction
+// failed is not shown.
 #include <functional>
 
 #include <QHash>
@@ -62,8 +66,9 @@ public:
 
     // Opens a Child or Window screen: creates it when not open, shows it,
     // and with toFront brings it in front of the other windows. Returns the
-    // screen's widget, or null when refused or not registered. For a Modal
-    // screen it runs the dialog and returns null.
+    // screen's widget, or null when refused, not registered or not made (a
+    // factory that failed). For a Modal screen it runs the dialog and
+    // returns null.
     QWidget *Show(const QString &name, bool toFront = true);
 
     template <class T>
@@ -73,7 +78,7 @@ public:
     }
 
     // Runs a Modal screen (a QDialog) and returns its result; -1 when
-    // refused. prepare runs on the dialog before exec (to set its mode tag
+    // refused or when making or preparing it failed. prepare runs on the dialog before exec (to set its mode tag
     // and boxes); finished runs after exec, before the dialog is deleted.
     int ShowModal(const QString &name,
                   const std::function<void(QWidget *)> &prepare = {},

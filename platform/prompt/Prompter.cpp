@@ -72,6 +72,26 @@ Prompter *SetPrompter(Prompter *prompter)
     return before;
 }
 
+void ShowFailure(const QString &description)
+{
+    try {
+        CurrentPrompter().Plain(description);
+    } catch (...) {
+        // The box itself failed: the description still reaches someone.
+        std::fprintf(stderr, "%s\n", qUtf8Printable(description));
+    }
+}
+
+void ShowFailure(const std::exception &failure)
+{
+    ShowFailure(QString::fromUtf8(failure.what()));
+}
+
+QString UnknownFailureText()
+{
+    return QStringLiteral("An unexpected failure stopped the action.");
+}
+
 QString ApplicationTitle()
 {
     const QString name = QGuiApplication::applicationDisplayName();

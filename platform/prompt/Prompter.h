@@ -4,6 +4,7 @@
 // boxes, platform/forms/QtPrompter.h); tests install ScriptedPrompter, which records what would have been
 // shown and returns set answers, so that screens run headless and their texts
 // can be asserted exactly.
+#include <exception>
 #include <functional>
 
 #include <QList>
@@ -61,6 +62,13 @@ Prompter *SetPrompter(Prompter *prompter);
 // standard error and answered with its default button, an input box is
 // cancelled and status texts are dropped.
 void SetDefaultPrompter(Prompter *prompter);
+
+// A failure that ends an action: its description in a plain box (OK, no
+// icon, the application's title). Never throws.
+void ShowFailure(const std::exception &failure);
+void ShowFailure(const QString &description);
+// The description shown for a failure that is no std::exception.
+QString UnknownFailureText();
 
 // The application title used when a box has no title of its own.
 QString ApplicationTitle();

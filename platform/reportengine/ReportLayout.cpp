@@ -167,6 +167,7 @@ struct Context {
     QVector<Range> groups;         // the rows of each open group
     double xOffset = 0;            // a sub-report's left edge
     bool inSubreport = false;
+    QString subreport;             // its name in lower case
     int mainPos = -1;              // the main report's current row
 };
 
@@ -294,6 +295,7 @@ private:
         }
         Context sub;
         sub.inSubreport = true;
+        sub.subreport = item.name.toLower();
         sub.xOffset = ctx.xOffset + item.x;
         sub.mainPos = ctx.mainPos;
         RunSection(*section, src, sub, false);
@@ -327,7 +329,10 @@ private:
     {
         const FontCache::Entry &entry = m_fonts.Get(font);
         const double left = m_def.margins.left() + ctx.xOffset + item.x;
-        QStringList lines = pagePattern.isNull() ? WrapText(text, entry, item.width) : QStringList{QString()};
+        // An empty text takes no lines: it leaves the item at its own height.
+        QStringList lines = !pagePattern.isNull() ? QStringList{QString()}
+                            : text.isEmpty()      ? QStringList()
+                                                  : WrapText(text, entry, item.width);
         const double lh = entry.lineHeightMm;
         if (!item.grow) {
             const int fit = std::max(1, int(std::floor((item.height + 1e-6) / lh)));
@@ -384,6 +389,8 @@ private:
                     if (p.name == item.name)
                         value = p.defaultValue;
                 value = m_data.parameters.value(item.name, value);
+                if (ctx.inSubreport)
+                    value = m_data.subreportParameters.value(ctx.subreport).value(item.name, value);
                 AddText(block, item, ctx, FormatValue(value, item.format), item.font);
                 break;
             }
@@ -530,6 +537,26 @@ QFont MakeFont(const FontSpec &spec)
 LaidOutReport Layout(const Definition &definition, const ReportData &data)
 {
     return Layouter(definition, data).Run();
+}
+
+QStringList ParameterFieldsOf(const Section &section)
+{
+    QStringList names;
+    auto add = [&](const Band &band) {
+        for (const Item &item : band.items)
+            if (item.kind == ItemKind::Parameter && !names.contains(item.name))
+                names << item.name;
+    };
+    add(section.reportHeader);
+    add(section.pageHeader);
+    for (const Group &g : section.groups)
+        add(g.header);
+    add(section.detail);
+    for (const Group &g : section.groups)
+        add(g.footer);
+    add(section.pageFooter);
+    add(section.reportFooter);
+    return names;
 }
 
 void RegisterFormat(const QString &name, NamedFormat format)

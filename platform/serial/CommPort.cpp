@@ -109,6 +109,8 @@ CommPort::CommPort(QObject *parent)
             m_lostReason = e == QSerialPort::ResourceError
                 ? QStringLiteral("the device went away")
                 : QStringLiteral("it cannot be read (%1)").arg(m_port->errorString());
+            // What was read before the loss stays for Input.
+            m_unread += m_port->readAll();
             m_port->close();
         }
         emit OnComm(ComEvError);
@@ -203,6 +205,8 @@ bool CommPort::Open(QString *error)
 
 void CommPort::Close()
 {
+    m_unread.clear();
+    m_unreadAt = 0;
     if (m_port->isOpen())
         m_port->close();
 }
@@ -214,11 +218,22 @@ bool CommPort::PortOpen() const
 
 int CommPort::InBufferCount() const
 {
-    return m_port->isOpen() ? int(m_port->bytesAvailable()) : 0;
+    return int(m_unread.size()) - m_unreadAt + (m_port->isOpen() ? int(m_port->bytesAvailable()) : 0);
 }
 
 QByteArray CommPort::Input()
 {
+    if (m_unreadAt < m_unread.size()) {
+        const int left = int(m_unread.size()) - m_unreadAt;
+        const int n = m_inputLen == 0 ? left : qMin(m_inputLen, left);
+        const QByteArray piece = m_unread.mid(m_unreadAt, n);
+        m_unreadAt += n;
+        if (m_unreadAt == m_unread.size()) {
+            m_unread.clear();
+            m_unreadAt = 0;
+        }
+        return piece;
+    }
     if (!m_port->isOpen())
         return QByteArray();
     return m_inputLen == 0 ? m_port->readAll() : m_port->read(m_inputLen);

@@ -52,7 +52,9 @@ public:
     void Close();
     bool PortOpen() const;
 
-    // Bytes read from the device and not yet taken by Input.
+    // Bytes read from the device and not yet taken by Input; after the
+    // device went away, those read before the loss until they are taken or
+    // the port is closed.
     int InBufferCount() const;
 
     // How many bytes one Input returns at most; 0 takes all that wait.
@@ -78,6 +80,8 @@ private:
     int m_handshaking = 0;
     int m_inputLen = 0;
     QString m_lostReason;
+    QByteArray m_unread; // read before the device went away
+    int m_unreadAt = 0;  // of which Input has taken this many
 };
 
 } // namespace Serial

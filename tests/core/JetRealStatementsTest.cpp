@@ -54,6 +54,22 @@ protected:
         db.ExecuteScript(QString::fromUtf8(kBookings));
     }
 
+    // As run(), and a case that expects "error: <description>" expects the
+    // statement to fail with that description.
+    void runOrFail(const Case &c)
+    {
+        const std::string expected = c.expected;
+        if (expected.rfind("error: ", 0) != 0)
+            return run(c);
+        SCOPED_TRACE(c.jet);
+        try {
+            const std::string got = Rows(db.OpenRecordset(QString::fromUtf8(c.jet), c.params)).toStdString();
+            ADD_FAILURE() << "gave " << got << " instead of failing";
+        } catch (const Error &e) {
+            EXPECT_EQ("error: " + e.Description().toStdString(), expected);
+        }
+    }
+
     void run(const Case &c)
     {
         const QString jet = QString::fromUtf8(c.jet);
@@ -280,6 +296,87 @@ TEST_F(JetRealStatementsTest, ScreenQueries)
         run(c);
 }
 
+// The dialect's rules on the demonstration rows: texts compare without
+// regard to case everywhere, + joins two texts, a date and a number count in
+// days wherever the date comes from, a division by zero fails.
+TEST_F(JetRealStatementsTest, DialectRulesHoldOnRealRows)
+{
+    const Case cases[] = {
+        // + of texts joins them; a Null makes it Null.
+        {"SELECT 'a' + 'b', 'a' + Null, Patient + '!', Prefix + ' ' + Patient FROM Booking WHERE BookingID In (1, 2) ORDER BY BookingID",
+         {}, "", "ab|Null|Ali Khan!|Mr. Ali Khan; ab|Null|Kalindi!|Null"},
+        {"SELECT BookingID + '1', Amount + CollCharges FROM Booking WHERE BookingID = 2", {}, "", "3|170"},
+        // A date and a number count in days, the date from a parameter, an
+        // aggregate, a subquery, a derived table or a function.
+        {"SELECT ? + 1, ? - 1", {QDate(2024, 12, 31), QDate(2025, 1, 1)}, "", "2025-01-01|2024-12-31"},
+        {"SELECT Max(Dated) + 1, Min(Dated) - 1 FROM Booking", {}, "", "2025-01-01|2024-11-30"},
+        {"SELECT (SELECT Max(Dated) FROM Booking) - 30, Last + 1 FROM (SELECT Max(Dated) AS Last FROM Booking)", {}, "",
+         "2024-12-01|2025-01-01"},
+        {"SELECT Nz(Dated, Date()) + 1, IIf(BookingID = 3, Dated, Null) + 1, DateAdd('m', 1, Dated) - 1 FROM Booking WHERE BookingID = 3",
+         {}, "", "2025-01-01|2025-01-01|2025-01-30"},
+        {"SELECT BookingID FROM Booking WHERE Dated > (SELECT Min(Dated) FROM Booking) + 1", {}, "", "3"},
+        {"SELECT BookingID FROM Booking WHERE Dated >= ? - 30 ORDER BY 1", {QDate(2024, 12, 31)}, "", "1; 2; 3"},
+        // Texts compare without regard to case, wherever the text comes from.
+        {"SELECT Patient FROM Booking WHERE Left(Patient, 1) = 'a'", {}, "", "Ali Khan"},
+        {"SELECT Patient FROM Booking WHERE UCase(Patient) = 'ali khan' OR Trim(CentreCode) = 'north' ORDER BY 1", {}, "",
+         "Ali Khan; Kalindi"},
+        {"SELECT Patient FROM Booking WHERE Patient In ('ALI KHAN', 'ravi') AND Left(CentreCode, 3) In ('lab') ORDER BY 1", {}, "",
+         "Ali Khan; Ravi"},
+        {"SELECT Patient FROM Booking WHERE Mid(Patient, 1, 4) Between 'kal' And 'KALZ'", {}, "", "Kalindi"},
+        {"SELECT Patient, IIf(Left(Patient, 1) = 'k', 'K', '-') FROM Booking ORDER BY BookingID", {}, "",
+         "Ali Khan|-; Kalindi|K; Ravi|-"},
+        {"SELECT CentreCode, Count(*) FROM Booking GROUP BY CentreCode HAVING LCase(CentreCode) = 'LAB'", {}, "", "LAB|2"},
+        {"SELECT Booking.BookingID, Centre.CentreName FROM Booking INNER JOIN Centre ON LCase(Booking.CentreCode) = "
+         "UCase(Centre.CentreCode) WHERE Booking.BookingID = 2", {}, "", "2|North Side Collection Centre"},
+        {"SELECT BookingID FROM Booking ORDER BY IIf(BookingID = 2, 'b', 'C' & BookingID)", {}, "", "2; 1; 3"},
+        {"SELECT BookingID, IIf(BookingID = 2, 'b', 'C' & BookingID) AS K FROM Booking ORDER BY 2 DESC", {}, "BookingID", "3; 1; 2"},
+        // A division by zero fails.
+        {"SELECT 10 / 0", {}, "", "error: Division by zero"},
+        {"SELECT Amount / (BookingID - 1) FROM Booking", {}, "", "error: Division by zero"},
+        {"SELECT Amount \\ CollCharges FROM Booking WHERE BookingID = 1", {}, "", "error: Division by zero"},
+        {"SELECT Amount / 8, Amount \\ 8, Amount Mod 7, 10 / BookingID FROM Booking WHERE BookingID = 2", {}, "",
+         "18.75|18|3|5"},
+        // DISTINCTROW removes repeated records, not rows of equal values.
+        {"SELECT DISTINCTROW Booking.Dated FROM Booking INNER JOIN BookingItem ON Booking.BookingID = BookingItem.BookingID "
+         "ORDER BY Booking.Dated", {}, "", "2024-12-01; 2024-12-01; 2024-12-31"},
+        {"SELECT DISTINCTROW Booking.Dated, BookingItem.TestCode FROM Booking INNER JOIN BookingItem ON Booking.BookingID = "
+         "BookingItem.BookingID WHERE Booking.BookingID = 1 ORDER BY 2", {}, "", "2024-12-01|CREAT; 2024-12-01|GLUF"},
+        // TOP n keeps the rows tied with the n-th.
+        {"SELECT TOP 1 Dated FROM Booking ORDER BY Dated", {}, "", "2024-12-01; 2024-12-01"},
+        {"SELECT TOP 2 Patient FROM Booking ORDER BY Dated DESC, Patient", {}, "", "Ravi; Ali Khan"},
+        {"SELECT DISTINCT TOP 1 Dated FROM Booking ORDER BY Dated", {}, "", "2024-12-01"},
+        {"SELECT TOP 1 Booking.* FROM Booking ORDER BY Amount DESC", {}, "BookingID,Patient", "1|Ali Khan"},
+        {"SELECT Patient FROM Booking WHERE BookingID In (SELECT TOP 1 BookingID FROM Booking ORDER BY Dated) ORDER BY 1", {}, "",
+         "Ali Khan; Kalindi"},
+        // The dialect's further functions.
+        {"SELECT Weekday(Dated), Space(2) & '|', String(3, '-'), Fix(-Amount / 7), Switch(Amount > 200, 'big', True, 'small'), "
+         "Choose(BookingID, 'one', 'two', 'three'), TimeValue(#12/1/2024 2:30 PM#) FROM Booking WHERE BookingID = 3",
+         {}, "", "3|  ||---|-14|small|three|1899-12-30 14:30:00"},
+    };
+    for (const Case &c : cases)
+        runOrFail(c);
+}
+
+// A computed column takes its type from its expression, not from what its
+// values look like.
+TEST_F(JetRealStatementsTest, ComputedColumnsTakeTheTypeOfTheirExpression)
+{
+    const Db::Recordset rs = db.OpenRecordset(
+        "SELECT Format(Dated, \"HH:nn\") AS T, CStr(Dated) AS C, Dated & '' AS E, '12:30' AS L, Dated + 1 AS D, "
+        "Max(Dated) AS M, Count(*) AS N FROM Booking WHERE BookingID = 1");
+    for (const char *text : {"T", "C", "E", "L"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(rs.Fields(text).Type(), 202);
+        EXPECT_EQ(rs.Value(text).typeId(), QMetaType::QString);
+    }
+    EXPECT_EQ(rs.Value("T").toString(), "00:00");
+    EXPECT_EQ(rs.Value("L").toString(), "12:30");
+    EXPECT_EQ(rs.Fields("D").Type(), 7);
+    EXPECT_EQ(rs.Value("D"), QVariant(QDate(2024, 12, 2)));
+    EXPECT_EQ(rs.Fields("M").Type(), 7);
+    EXPECT_EQ(rs.Fields("N").Type(), 3);
+}
+
 TEST_F(JetRealStatementsTest, StatementsThatChangeRows)
 {
     struct Change {
@@ -307,6 +404,8 @@ TEST_F(JetRealStatementsTest, StatementsThatChangeRows)
          "SELECT BookingID, IsPrinted FROM BookingItem ORDER BY BookingID, ItemOrder", "1|1; 1|1; 2|1; 3|0"},
         {"UPDATE BookingItem SET IsOk = 1 WHERE BookingID = ? AND TestID In (5, 7)", {1},
          "SELECT Sum(IsOk) FROM BookingItem", "4"},
+        {"Delete DistinctRow BookingItem.* From BookingItem Inner Join Booking On Booking.BookingID = BookingItem.BookingID "
+         "Where Booking.Patient = 'kalindi'", {}, "SELECT BookingID FROM BookingItem ORDER BY BookingID", "1; 1; 3"},
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.jet);
@@ -320,4 +419,13 @@ TEST_F(JetRealStatementsTest, StatementsThatChangeRows)
         }
         db.RollbackTrans();
     }
+}
+
+TEST_F(JetRealStatementsTest, UpdateThroughASavedQueryCountsItsRows)
+{
+    EXPECT_EQ(db.Execute("UPDATE RptReviseDoctor SET Mobile = ? WHERE DoctorCode = 'd0002'", {QStringLiteral("98")}), 1);
+    EXPECT_EQ(db.Execute("UPDATE RptReviseDoctor SET Mobile = Mobile"),
+              db.OpenRecordset("SELECT Count(*) FROM Doctor").Value(0).toLongLong());
+    EXPECT_EQ(db.Execute("UPDATE RptReviseDoctor SET Mobile = '1' WHERE DoctorCode = 'none'"), 0);
+    EXPECT_EQ(db.OpenRecordset("SELECT Mobile FROM Doctor WHERE DoctorID = 2").Value(0).toString(), "98");
 }

@@ -2,6 +2,7 @@
 
 #include "core/schema/PasswordHash.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,12 @@ TEST_F(LoginLogicTest, UserAndPasswordIgnoreCase)
     }
 }
 
-TEST_F(LoginLogicTest, QueryThatCannotRunRefuses)
+TEST_F(LoginLogicTest, DatabaseThatCannotAnswerIsAFailureNotARefusal)
 {
     db.Execute("Drop Table UserInfo");
-    EXPECT_FALSE(LoginLogic::CheckUser(db, "admin", "secret"));
+    db.Execute("Drop Table Authority");
+    EXPECT_THROW(LoginLogic::CheckUser(db, "admin", "secret"), Db::Error);
+    EXPECT_THROW(LoginLogic::GrantedModules(db, "admin", "TARVO"), Db::Error);
 }
 
 TEST_F(LoginLogicTest, RightsRowsOfTheUserAndFirm)

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,12 +154,40 @@ TEST_F(LoginWindowTest, WrongPasswordIsRefused)
     }
 }
 
-TEST_F(LoginWindowTest, ClosedDatabaseRefusesEveryLogin)
+TEST_F(LoginWindowTest, DatabaseFailureIsToldAsOneNotAsAWrongPassword)
 {
-    db.Close();
+    struct Case {
+        const char *name;
+        std::function<void(Db::Connection &)> breakIt;
+        const char *told;  // a part of the failure's description
+    };
+    const Case cases[] = {
+        {"closed", [](Db::Connection &c) { c.Close(); }, "not open"},
+        {"no user table", [](Db::Connection &c) { c.Execute("Drop Table UserInfo"); }, "UserInfo"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.Clear();
+        c.breakIt(db);
+        LogIn("admin", "secret");
+        EXPECT_EQ(login->Result(), Frm_Login::Outcome::Failed);
+        ASSERT_EQ(prompter.Boxes().size(), 1);
+        EXPECT_TRUE(prompter.BoxTexts()[0].contains(c.told)) << prompter.BoxTexts()[0].toStdString();
+        EXPECT_EQ(prompter.Boxes()[0].icon, Forms::Icon::None);
+        EXPECT_EQ(login->MainWindow(), nullptr);
+        if (!db.IsOpen())
+            db.Open(folder.MainDb());
+    }
+}
+
+TEST_F(LoginWindowTest, RightsThatCannotBeReadShowTheFailureAndNoEntry)
+{
+    db.Execute("Drop Table Authority");
     LogIn("admin", "secret");
-    EXPECT_EQ(login->Result(), Frm_Login::Outcome::Refused);
-    EXPECT_EQ(prompter.BoxTexts(), QStringList({Refused}));
+    ASSERT_EQ(login->Result(), Frm_Login::Outcome::LoggedIn);
+    ASSERT_EQ(prompter.Boxes().size(), 1);
+    EXPECT_TRUE(prompter.BoxTexts()[0].contains("Authority")) << prompter.BoxTexts()[0].toStdString();
+    EXPECT_EQ(ShownEntries(), QStringList());
 }
 
 TEST_F(LoginWindowTest, RightsOfAnotherFirmOnly)

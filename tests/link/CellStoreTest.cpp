@@ -76,7 +76,7 @@ TEST_F(CellStore, AStoredMessageIsOneCellDataRowThatTarvoLabReads)
     EXPECT_EQ(rs.Fields("SampleNo").Value().toString(), "41");
     const QString values = rs.Fields("Values").Value().toString();
     EXPECT_TRUE(values.startsWith("RESULTS 60 SID 41PATIENT TEST")) << values.toStdString();
-    EXPECT_TRUE(values.contains("PATIENT O'BRIEN; ROP TABE CeataWBC 7.5")) << values.toStdString();
+    EXPECT_TRUE(values.contains("PATIENT O'BRIEN; ROP TABE CeataWBC   7.5  ")) << values.toStdString();
     EXPECT_EQ(values, window->Text1()->toPlainText());
     EXPECT_EQ(rs.Fields("Cap_Date").Value(), QVariant(QDate::currentDate()));
     const QDateTime at = rs.Fields("Cap_Time").Value().toDateTime();

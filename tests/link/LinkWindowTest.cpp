@@ -174,8 +174,7 @@ TEST_F(LinkWindow, ABurstOfMessagesGivesThatManyRowsInOrder)
     ASSERT_EQ(db.rows.size(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(db.rows[i].sampleNo, QString::number(i + 1));
-        EXPECT_TRUE(item(i).startsWith(QStringLiteral("0000%1PATIENT").arg(i + 1))) << item(i).toStdString();
-        EXPECT_TRUE(item(i).endsWith(" - 21/12/2026"));
+        EXPECT_EQ(item(i), QStringLiteral("0000%1 - RAVI KUTTAN - 21/12/2026").arg(i + 1));
     }
 }
 
@@ -256,26 +255,31 @@ TEST_F(LinkWindow, APortThatGoesAwayIsOpenedAgainWhenTheDeviceComesBack)
 {
     load();
     window->SetPortRetryInterval(100);
-    // Half a message, then the analyser is switched off.
-    const QByteArray first = AnalyserMessages::Full("00051");
-    folder.Analyser().Send(first.left(first.size() / 2));
-    ASSERT_TRUE(WaitUntil([&] { return !window->Framer().GatheredText().isEmpty(); }));
+    window->SetReceiveWait(60000); // read, not yet drained, when the line goes
+    // A whole message and half of the next, then the analyser is switched off.
+    const QByteArray second = AnalyserMessages::Full("00051");
+    const QByteArray sent = AnalyserMessages::Full("00050") + second.left(second.size() / 2);
+    folder.Analyser().Send(sent);
+    ASSERT_TRUE(WaitUntil([&] { return window->MSComm1().InBufferCount() == sent.size(); }));
     folder.DropAnalyser();
     ASSERT_TRUE(WaitUntil([&] { return !window->MSComm1().PortOpen(); }));
+    ASSERT_EQ(db.rows.size(), 1); // the whole one is stored all the same
+    EXPECT_EQ(db.rows[0].sampleNo, "50");
     const QString label = window->lbl_Message()->text();
     EXPECT_TRUE(label.startsWith("The serial port " + folder.device + " was lost: ")) << label.toStdString();
     EXPECT_TRUE(label.endsWith("\r\nWaiting for the port, trying again every 0.1 s.")) << label.toStdString();
-    EXPECT_EQ(window->TrayIcon()->toolTip(), "TarvoCell#M60 \nWaiting for the port " + folder.device);
+    EXPECT_TRUE(window->TrayIcon()->toolTip().startsWith("TarvoCell#M60 \nWaiting for the port " + folder.device + "\n"));
     EXPECT_TRUE(window->Framer().GatheredText().isEmpty());
     Settle(300); // tried, still absent
 
     folder.Analyser(); // a new one on the same device path
     ASSERT_TRUE(WaitUntil([&] { return window->MSComm1().PortOpen(); }));
     EXPECT_EQ(window->lbl_Message()->text(), "Deredared...       on Com Port:-1");
+    window->SetReceiveWait(20);
     folder.Analyser().Send(AnalyserMessages::Full("00052"));
-    ASSERT_TRUE(WaitUntil([&] { return db.rows.size() == 1; }));
-    EXPECT_EQ(db.rows[0].sampleNo, "52");
-    EXPECT_EQ(db.rows[0].values.count("SID"), 1); // nothing of the unfinished one
+    ASSERT_TRUE(WaitUntil([&] { return db.rows.size() == 2; }));
+    EXPECT_EQ(db.rows[1].sampleNo, "52");
+    EXPECT_EQ(db.rows[1].values.count("SID"), 1); // nothing of the unfinished one
 }
 
 TEST_F(LinkWindow, ADeviceMissingAtStartIsOpenedWhenItAppears)

@@ -287,6 +287,49 @@ void RTrim(sqlite3_context *ctx, int, sqlite3_value **argv)
     ResultText(ctx, TrimSpaces(AsText(argv[0]), false, true));
 }
 
+// Space(n): n blanks.
+void Space(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    bool isNull = false;
+    const auto n = WholeArgument(ctx, "Space", argv[0], &isNull);
+    if (isNull)
+        return sqlite3_result_null(ctx);
+    if (!n)
+        return;
+    if (*n < 0 || *n > 1000000)
+        return InvalidArgument(ctx, "Space");
+    ResultText(ctx, QString(int(*n), u' '));
+}
+
+// String(n, character): n times the first character of a text, or the
+// character of a character code.
+void StringFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    bool isNull = false;
+    const auto n = WholeArgument(ctx, "String", argv[0], &isNull);
+    if (!n && !isNull)
+        return;
+    if (isNull || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    if (*n < 0 || *n > 1000000)
+        return InvalidArgument(ctx, "String");
+    QChar character;
+    if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        const QString t = Text(argv[1]);
+        if (t.isEmpty())
+            return InvalidArgument(ctx, "String");
+        character = t[0];
+    } else {
+        const auto code = WholeArgument(ctx, "String", argv[1], &isNull);
+        if (!code)
+            return;
+        if (*code < 0 || *code > 255)
+            return InvalidArgument(ctx, "String");
+        character = QChar(ushort(*code));
+    }
+    ResultText(ctx, QString(int(*n), character));
+}
+
 void Concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     QString out;
@@ -342,36 +385,67 @@ void Nz(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
 }
 
-void IIf(sqlite3_context *ctx, int, sqlite3_value **argv)
+// The truth of a condition: Null is false; numbers and numeric texts are
+// true when not 0; "True"/"Yes" and "False"/"No"; anything else fails.
+std::optional<bool> Truth(sqlite3_context *ctx, const char *function, sqlite3_value *c)
 {
-    bool truth = false;
-    sqlite3_value *c = argv[0];
     switch (sqlite3_value_type(c)) {
     case SQLITE_NULL:
-        truth = false;
-        break;
+        return false;
     case SQLITE_INTEGER:
-        truth = sqlite3_value_int64(c) != 0;
-        break;
+        return sqlite3_value_int64(c) != 0;
     case SQLITE_FLOAT:
-        truth = sqlite3_value_double(c) != 0;
-        break;
+        return sqlite3_value_double(c) != 0;
     default: {
         const QString t = AsText(c).trimmed();
-        if (Values::IsNumeric(t)) {
-            truth = Values::Val(t) != 0;
-        } else if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-                   t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) {
-            truth = true;
-        } else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
-                   t.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0) {
-            truth = false;
-        } else {
-            return Mismatch(ctx, "IIf", c);
-        }
+        if (Values::IsNumeric(t))
+            return Values::Val(t) != 0;
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
+            return false;
+        Mismatch(ctx, function, c);
+        return std::nullopt;
     }
     }
-    sqlite3_result_value(ctx, truth ? argv[1] : argv[2]);
+}
+
+void IIf(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto truth = Truth(ctx, "IIf", argv[0]);
+    if (truth)
+        sqlite3_result_value(ctx, *truth ? argv[1] : argv[2]);
+}
+
+// Switch(condition, value, ...): the value of the first true condition;
+// Null when none is true.
+void Switch(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc % 2 != 0)
+        return InvalidArgument(ctx, "Switch");
+    for (int i = 0; i < argc; i += 2) {
+        const auto truth = Truth(ctx, "Switch", argv[i]);
+        if (!truth)
+            return;
+        if (*truth)
+            return sqlite3_result_value(ctx, argv[i + 1]);
+    }
+    sqlite3_result_null(ctx);
+}
+
+// Choose(index, first, second, ...): the choice the index (rounded) names;
+// Null outside the choices.
+void Choose(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    bool isNull = false;
+    const auto index = WholeArgument(ctx, "Choose", argv[0], &isNull);
+    if (!index && !isNull)
+        return;
+    if (isNull || *index < 1 || *index >= argc)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_value(ctx, argv[*index]);
 }
 
 // ------------------------------------------------------------ numbers
@@ -482,6 +556,176 @@ void RoundFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     ResultNumber(ctx, Values::Round(*n, int(decimals)));
 }
 
+// ------------------------------------------------------------ arithmetic
+
+// An operand of + and - whose kind the translator could not tell: a number,
+// a date (a stored date text, as dates arrive from parameters, aggregates,
+// subqueries and functions), or another text.
+struct Operand {
+    enum Kind { Number, Date, Text } kind;
+    double number = 0;      // Number; Date as its date number
+    QString text;           // Text
+};
+
+Operand ReadOperand(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return {Operand::Number, sqlite3_value_double(v), {}};
+    default: {
+        const QString t = Text(v);
+        if (const auto d = Values::FromStoredText(t))
+            return {Operand::Date, Values::DateNumber(*d), {}};
+        return {Operand::Text, 0, t};
+    }
+    }
+}
+
+void ResultDateNumber(sqlite3_context *ctx, double number)
+{
+    const auto d = Values::FromDateNumber(number);
+    if (!d)
+        return Fail(ctx, QStringLiteral("Date out of range"));
+    ResultDate(ctx, *d);
+}
+
+// The number of a text operand that stands beside a number or a date.
+std::optional<double> NumberOfText(sqlite3_context *ctx, const char *op, const Operand &o)
+{
+    if (Values::IsNumeric(o.text))
+        return Values::Val(o.text);
+    Fail(ctx, QStringLiteral("Data type mismatch in %1 of '%2'").arg(QLatin1String(op), o.text));
+    return std::nullopt;
+}
+
+// a + b: numbers add, two texts join, a date and a number count in days;
+// Null on either side gives Null.
+void Add(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    Operand a = ReadOperand(argv[0]);
+    Operand b = ReadOperand(argv[1]);
+    if (a.kind == Operand::Text && b.kind == Operand::Text)
+        return ResultText(ctx, a.text + b.text);
+    if (a.kind == Operand::Date && b.kind == Operand::Date)
+        return Fail(ctx, QStringLiteral("A date can only have days added or taken away, or another date taken away"));
+    if (a.kind == Operand::Text || b.kind == Operand::Text) {
+        Operand &t = a.kind == Operand::Text ? a : b;
+        // A date beside a text is text joined to text.
+        if ((a.kind == Operand::Date || b.kind == Operand::Date))
+            return ResultText(ctx, AsText(argv[0]) + AsText(argv[1]));
+        const auto n = NumberOfText(ctx, "+", t);
+        if (!n)
+            return;
+        t.number = *n;
+        t.kind = Operand::Number;
+    }
+    if (a.kind == Operand::Date || b.kind == Operand::Date)
+        return ResultDateNumber(ctx, a.number + b.number);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
+    ResultNumber(ctx, a.number + b.number);
+}
+
+// a - b: numbers and numeric texts subtract, a date less a number is a date,
+// a date less a date is days; Null on either side gives Null.
+void Subtract(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    Operand a = ReadOperand(argv[0]);
+    Operand b = ReadOperand(argv[1]);
+    for (Operand *o : {&a, &b}) {
+        if (o->kind != Operand::Text)
+            continue;
+        const auto n = NumberOfText(ctx, "-", *o);
+        if (!n)
+            return;
+        o->number = *n;
+        o->kind = Operand::Number;
+    }
+    if (a.kind == Operand::Date && b.kind == Operand::Number)
+        return ResultDateNumber(ctx, a.number - b.number);
+    if (b.kind == Operand::Date && a.kind == Operand::Number)
+        return Fail(ctx, QStringLiteral("A date can only have days added or taken away, or another date taken away"));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) - sqlite3_value_int64(argv[1]));
+    ResultNumber(ctx, a.number - b.number);
+}
+
+// The two operands of a division as numbers; false (the statement failed)
+// when one is not a number or the divisor is 0. A Null gives Null.
+bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, bool whole, double *a, double *b)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return false;
+    }
+    double *out[] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        const auto n = AsNumber(argv[i]);
+        if (!n) {
+            Mismatch(ctx, op, argv[i]);
+            return false;
+        }
+        *out[i] = *n;
+        if (whole) {
+            const auto w = Values::CInt(*n);
+            if (!w) {
+                Fail(ctx, QStringLiteral("Overflow in %1").arg(QLatin1String(op)));
+                return false;
+            }
+            *out[i] = double(*w);
+        }
+    }
+    if (*b == 0) {
+        Fail(ctx, QStringLiteral("Division by zero"));
+        return false;
+    }
+    return true;
+}
+
+void Divide(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double a, b;
+    if (DivisionOperands(ctx, "/", argv, false, &a, &b))
+        ResultNumber(ctx, a / b);
+}
+
+void IntDivide(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double a, b;
+    if (DivisionOperands(ctx, "\\", argv, true, &a, &b))
+        sqlite3_result_int64(ctx, qint64(a) / qint64(b));
+}
+
+void Modulo(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double a, b;
+    if (DivisionOperands(ctx, "Mod", argv, true, &a, &b))
+        sqlite3_result_int64(ctx, qint64(a) % qint64(b));
+}
+
+// Fix: the whole number towards 0 (Fix(-2.5) is -2); of a date, its date.
+void Fix(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_TEXT && !Values::IsNumeric(Text(v)))
+        return Int(ctx, argc, argv);
+    if (IsNull(v) || sqlite3_value_type(v) == SQLITE_INTEGER)
+        return sqlite3_result_value(ctx, v);
+    const auto n = AsNumber(v);
+    if (!n)
+        return Mismatch(ctx, "Fix", v);
+    const double f = std::trunc(*n);
+    if (f >= -9223372036854775808.0 && f < 9223372036854775808.0)
+        sqlite3_result_int64(ctx, qint64(f));
+    else
+        ResultNumber(ctx, f);
+}
+
 // ------------------------------------------------------------ Format
 
 void FormatFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -535,6 +779,43 @@ void DateValue(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (!d)
         return Mismatch(ctx, "DateValue", argv[0]);
     ResultText(ctx, Values::StoredText(d->date()));
+}
+
+// Weekday(date[, first day]): 1 for the first day of the week, Sunday
+// unless the first day (1 Sunday ... 7 Saturday; 0 the same as 1) says
+// otherwise.
+void Weekday(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    qint64 firstDay = 1;
+    if (argc > 1) {
+        bool isNull = false;
+        const auto f = WholeArgument(ctx, "Weekday", argv[1], &isNull);
+        if (!f && !isNull)
+            return;
+        if (isNull)
+            return sqlite3_result_null(ctx);
+        if (*f < 0 || *f > 7)
+            return InvalidArgument(ctx, "Weekday");
+        firstDay = *f == 0 ? 1 : *f;
+    }
+    const auto d = AsDate(argv[0]);
+    if (!d)
+        return Mismatch(ctx, "Weekday", argv[0]);
+    const int sundayBased = d->date().dayOfWeek() % 7 + 1; // Sunday 1 ... Saturday 7
+    sqlite3_result_int(ctx, int((sundayBased - firstDay + 7) % 7 + 1));
+}
+
+// TimeValue: the time of day of a date or time, as a time alone.
+void TimeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const auto d = AsDate(argv[0]);
+    if (!d)
+        return Mismatch(ctx, "TimeValue", argv[0]);
+    ResultText(ctx, Values::StoredText(d->time()));
 }
 
 void CDate(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -694,6 +975,18 @@ const Function kFunctions[] = {
     {"jet_round", 1, 2, true, RoundFunction},
     {"jet_like", 2, 2, true, Like},
     {"jet_concat", 1, -1, true, Concat},
+    {"jet_add", 2, 2, true, Add},
+    {"jet_sub", 2, 2, true, Subtract},
+    {"jet_div", 2, 2, true, Divide},
+    {"jet_intdiv", 2, 2, true, IntDivide},
+    {"jet_mod", 2, 2, true, Modulo},
+    {"jet_fix", 1, 1, true, Fix},
+    {"jet_space", 1, 1, true, Space},
+    {"jet_string", 2, 2, true, StringFunction},
+    {"jet_switch", 2, -1, true, Switch},
+    {"jet_choose", 2, -1, true, Choose},
+    {"jet_weekday", 1, 2, true, Weekday},
+    {"jet_timevalue", 1, 1, true, TimeValue},
 };
 
 bool Check(sqlite3 *db, int rc, const char *name, QString *error)

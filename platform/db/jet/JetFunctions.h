@@ -14,6 +14,14 @@
 //                         "[!abc]"; Null on either side gives Null
 //   jet_concat(a, b, ...) a & b: Null counts as empty (all Null gives Null),
 //                         numbers as their text ("0.3", "150")
+//   jet_add(a, b)         a + b where the kinds are known only from the values:
+//                         numbers add, two texts join, a stored date and a
+//                         number count in days; Null on either side gives Null
+//   jet_sub(a, b)         a - b: numbers (numeric texts too) subtract, a date
+//                         less a number is a date, a date less a date is days
+//   jet_div, jet_intdiv, jet_mod
+//                         /, \ and Mod (the last two round their operands);
+//                         a divisor of 0 fails with "Division by zero"
 //   jet_first, jet_last   aggregates: the value of the first / last row of
 //                         each group
 // Dates arrive as the stored ISO text ("YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS",

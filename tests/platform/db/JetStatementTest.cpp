@@ -211,3 +211,18 @@ TEST_F(JetStatementTest, UnknownFunctionIsNamedAsWritten)
         EXPECT_FALSE(e.Description().contains("jet_"));
     }
 }
+
+// Comparisons with a column keep the column's own collation, so that an
+// index on it still serves; only texts that are no column are told to
+// ignore case.
+TEST_F(JetStatementTest, ColumnComparisonsAreLeftToTheColumnsCollation)
+{
+    QTemporaryDir dir;
+    Connection db;
+    db.Open(DbTest::MakeDatabase(dir, "Data.mdb", kFixture));
+    const QString plain = db.Translate("SELECT BookingCode FROM Booking WHERE Dated >= #12/1/2024# AND Patient = ? AND "
+                                       "BookingID In (1, 2) AND Amount Between ? And ? ORDER BY Patient, Dated");
+    EXPECT_FALSE(plain.contains("COLLATE")) << plain.toStdString();
+    const QString computed = db.Translate("SELECT BookingCode FROM Booking WHERE UCase(Patient) = ? ORDER BY Left(Patient, 2)");
+    EXPECT_EQ(computed.count("COLLATE NOCASE"), 2) << computed.toStdString();
+}

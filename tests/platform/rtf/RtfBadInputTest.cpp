@@ -70,8 +70,11 @@ TEST(RtfBadInput, OutOfRangeValuesAndBrokenControls)
 }
 
 // Random damage to a sample: characters dropped, doubled, swapped for
-// RTF's own syntax characters, and pieces cut out and repeated.
-TEST(RtfBadInput, MutatedSamples)
+// RTF's own syntax characters, and pieces cut out and repeated. Whatever
+// the damage, what was read writes back as rich text (Read checks it), and
+// an insertion leaves the text around it as it was, with the cursor after
+// the inserted part.
+TEST(RtfBadInput, MutatedSamplesWriteBackAndInsertBetweenTheirNeighbours)
 {
     std::mt19937 random(20261221);
     const QString syntax = "{}\\;'*0123456789-uabfx \r\n";
@@ -94,6 +97,8 @@ TEST(RtfBadInput, MutatedSamples)
         QTextCursor c(&doc);
         c.setPosition(1);
         Rtf::InsertRtf(c, s);
+        const QString text = doc.toPlainText();
+        ASSERT_TRUE(text.startsWith('a') && text.endsWith('b')) << "round " << round;
+        ASSERT_EQ(doc.characterAt(c.position()), QChar('b')) << "round " << round;
     }
-    SUCCEED();
 }

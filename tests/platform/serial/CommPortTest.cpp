@@ -141,6 +141,10 @@ TEST_F(SerialFolder, ADeviceThatGoesAwayClosesThePortOnce)
     Serial::CommPort port;
     ASSERT_TRUE(port.SetPortNumber(3));
     ASSERT_TRUE(port.Open());
+    analyser->Send("AB\x03");
+    QDeadlineTimer arrived(5000);
+    while (port.InBufferCount() < 3 && !arrived.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QSignalSpy events(&port, &Serial::CommPort::OnComm);
     analyser.reset(); // the other end hangs up
     QDeadlineTimer deadline(300);
@@ -151,6 +155,10 @@ TEST_F(SerialFolder, ADeviceThatGoesAwayClosesThePortOnce)
     EXPECT_LE(events.count(), 3); // no endless stream of events
     ASSERT_GE(events.count(), 1);
     EXPECT_EQ(events.last().first().toInt(), int(Serial::CommPort::ComEvError));
+    // What was read before the loss is still there to be taken.
+    EXPECT_EQ(port.InBufferCount(), 3);
+    EXPECT_EQ(port.Input(), "AB\x03");
+    EXPECT_EQ(port.InBufferCount(), 0);
 }
 
 } // namespace

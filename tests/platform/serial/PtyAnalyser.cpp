@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -151,16 +152,34 @@ void PtyAnalyser::run()
 
 namespace AnalyserMessages {
 
+QByteArray ResultLine(char code, const QByteArray &value, char flag)
+{
+    return QByteArray(1, code) + ' ' + value.rightJustified(5, ' ') + ' ' + flag;
+}
+
+QByteArray CurveLine(char code, const QByteArray &bytes)
+{
+    return QByteArray(1, code) + ' ' + bytes;
+}
+
 namespace {
 
+QByteArray result(char code, const char *value, char flag = ' ')
+{
+    return ResultLine(code, value, flag);
+}
+
+// 128 bytes of codes 30 to 255 shaped like a size distribution; they
+// include flag letters, which the stored text keeps in the curves.
 QByteArray curve(char code, int seed)
 {
-    // A histogram curve: printable characters that include flag letters,
-    // which the stored text keeps in the curves.
-    QByteArray line(1, code);
-    for (int i = 0; i < 128; ++i)
-        line.append(char('0' + (i * 7 + seed) % 43)); // '0'..'Z': digits and capitals
-    return line;
+    QByteArray bytes;
+    const double centre = 25 + 12 * seed;
+    for (int i = 0; i < 128; ++i) {
+        const double d = (i - centre) / (10.0 + 4 * seed);
+        bytes.append(char(30 + int(200 * std::exp(-d * d)) + (i * 7 + seed) % 9));
+    }
+    return CurveLine(code, bytes);
 }
 
 } // namespace
@@ -170,33 +189,33 @@ QByteArray Full(const QString &sampleId, const QString &patient, const QString &
     QList<QByteArray> lines = {
         "RESULTS 60",
         "q " + ddmmyyyy.toLatin1(),
-        "u " + sampleId.toLatin1(),
-        "v " + patient.toLatin1(),
-        "! 7.5",
-        "2 4.52",
-        "3 13.5",
-        "4 40.1",
-        "5 88.7",
-        "6 29.9",
-        "7 33.7",
-        "8 13.1",
-        "9 42.0",
-        "@ 250H",
-        "A 8.4",
-        "B 0.21",
-        "C 15.2",
-        "# 30.2",
-        "% 6.1",
-        "' 63.7",
-        "\" 2.3",
-        "$ 0.5",
-        "& 4.7",
+        "u " + sampleId.toLatin1().rightJustified(16, ' '),
+        "v " + patient.toLatin1().leftJustified(20, ' '),
+        result('!', "7.5"),
+        result('2', "4.52"),
+        result('3', "13.5", 'H'),
+        result('4', "40.1"),
+        result('5', "88.7"),
+        result('6', "29.9"),
+        result('7', "33.7"),
+        result('8', "13.1"),
+        result('9', "42.0"),
+        result('@', "250", 'H'),
+        result('A', "8.4"),
+        result('B', "0.21"),
+        result('C', "15.2"),
+        result('#', "30.2"),
+        result('%', "6.1"),
+        result('\'', "63.7"),
+        result('"', "2.3"),
+        result('$', "0.5"),
+        result('&', "4.7"),
         curve('W', 1),
         curve('X', 2),
         curve('Y', 3),
-        "] 14",
-        "_ 18",
-        "^ 30",
+        result(']', "14"),
+        result('_', "18"),
+        result('^', "30"),
         "MICROS60 V2.1",
     };
     QByteArray out;

@@ -65,9 +65,18 @@ private:
 namespace AnalyserMessages {
 
 // A full result message for the sample number (digits as sent, e.g.
-// "00123") and patient; the date as ddmmyyyy.
-QByteArray Full(const QString &sampleId, const QString &patient = QStringLiteral("RAVI KUMAR"),
+// "00123") and patient; the date as ddmmyyyy. Laid out as the analyser
+// sends it: values right-justified in 5 and followed by a flag, the sample
+// number 16 wide, the name 20 wide, curves of 128 bytes (codes 30-255).
+QByteArray Full(const QString &sampleId, const QString &patient = QStringLiteral("RAVI KUTTAN"),
                 const QString &ddmmyyyy = QStringLiteral("21122026"));
+
+// One result line: code, blank, the value right-justified in 5, blank, the
+// flag (a blank for none).
+QByteArray ResultLine(char code, const QByteArray &value, char flag = ' ');
+// One curve line: code, blank, the curve's bytes (128 of them from the
+// analyser).
+QByteArray CurveLine(char code, const QByteArray &bytes);
 
 // A message whose "MICROS60" begins at the 1-based position markAt, then
 // ETX; it holds a SID line when withSid.

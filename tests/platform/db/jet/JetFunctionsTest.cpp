@@ -196,6 +196,50 @@ TEST_F(JetFunctions, Dates)
     Check(cases);
 }
 
+// The operators whose kinds are known only from the values: + and - of
+// numbers, texts and stored dates; the divisions that fail on 0.
+TEST_F(JetFunctions, OperatorsDecidedByTheirValues)
+{
+    const Case cases[] = {
+        {"jet_add('a', 'b')", "t:ab"}, {"jet_add('1', '2')", "t:12"}, {"jet_add('a', NULL)", "NULL"},
+        {"jet_add(NULL, NULL)", "NULL"}, {"jet_add(2, 3)", "i:5"}, {"jet_add(2.5, '1')", "r:3.5"},
+        {"jet_add('2024-12-31', 1)", "t:2025-01-01"}, {"jet_add(1, '2024-12-31 10:00:00')", "t:2025-01-01 10:00:00"},
+        {"jet_add('2024-12-31', 'x')", "t:2024-12-31x"},
+        {"jet_add('abc', 1)", "error: Data type mismatch in + of 'abc'"},
+        {"jet_add('2024-12-31', '2024-12-31')", "error: A date can only have days added or taken away, or another date taken away"},
+        {"jet_sub('2025-01-01', 1)", "t:2024-12-31"}, {"jet_sub('2025-01-01', '2024-12-01')", "r:31"},
+        {"jet_sub(7, '2')", "r:5"}, {"jet_sub('7', '2')", "r:5"}, {"jet_sub(NULL, 1)", "NULL"},
+        {"jet_sub('a', 1)", "error: Data type mismatch in - of 'a'"},
+        {"jet_div(10, 4)", "r:2.5"}, {"jet_div(10, 0)", "error: Division by zero"}, {"jet_div(NULL, 0)", "NULL"},
+        {"jet_div('x', 2)", "error: Data type mismatch in / of 'x'"},
+        {"jet_intdiv(7, 2)", "i:3"}, {"jet_intdiv(-7, 2)", "i:-3"}, {"jet_intdiv(7.5, 2.5)", "i:4"},
+        {"jet_intdiv(1, 0.4)", "error: Division by zero"}, {"jet_mod(7, 3)", "i:1"}, {"jet_mod(-7, 3)", "i:-1"},
+        {"jet_mod(7.5, 2)", "i:0"}, {"jet_mod(5, 0)", "error: Division by zero"},
+    };
+    Check(cases);
+}
+
+TEST_F(JetFunctions, FurtherFunctionsOfTheDialect)
+{
+    const Case cases[] = {
+        // 9 May 2024 was a Thursday.
+        {"jet_weekday('2024-05-09')", "i:5"}, {"jet_weekday('2024-05-12')", "i:1"}, {"jet_weekday('2024-05-09', 2)", "i:4"},
+        {"jet_weekday('2024-05-09', 0)", "i:5"}, {"jet_weekday(NULL)", "NULL"},
+        {"jet_weekday('2024-05-09', 8)", "error: Invalid argument to Weekday"},
+        {"jet_space(3) || '|'", "t:   |"}, {"jet_space(0)", "t:"}, {"jet_space(-1)", "error: Invalid argument to Space"},
+        {"jet_string(3, 'xy')", "t:xxx"}, {"jet_string(2, 42)", "t:**"}, {"jet_string(2, NULL)", "NULL"},
+        {"jet_string(2, '')", "error: Invalid argument to String"},
+        {"jet_fix(-2.5)", "i:-2"}, {"jet_fix(2.7)", "i:2"}, {"jet_fix(NULL)", "NULL"}, {"jet_fix('2024-05-09 14:30:00')", "t:2024-05-09"},
+        {"jet_switch(0, 'a', 1, 'b')", "t:b"}, {"jet_switch(0, 'a', NULL, 'b')", "NULL"},
+        {"jet_switch(1, 'a', 0)", "error: Invalid argument to Switch"},
+        {"jet_choose(2, 'a', 'b', 'c')", "t:b"}, {"jet_choose(2.5, 'a', 'b', 'c')", "t:b"}, {"jet_choose(4, 'a', 'b')", "NULL"},
+        {"jet_choose(0, 'a')", "NULL"},
+        {"jet_timevalue('2024-05-09 14:30:00')", "t:14:30:00"}, {"jet_timevalue('5/9/2024 2:30 PM')", "t:14:30:00"},
+        {"jet_timevalue('2024-05-09')", "t:00:00:00"}, {"jet_timevalue('soon')", "error: Data type mismatch in TimeValue of 'soon'"},
+    };
+    Check(cases);
+}
+
 TEST_F(JetFunctions, TodayAndNow)
 {
     EXPECT_EQ(Run("SELECT jet_date()"), "t:" + QDate::currentDate().toString("yyyy-MM-dd"));
