@@ -1,5 +1,6 @@
 // Every report definition shipped in the program folder loads and lays out
-// over the rows its caller gives, on the demonstration laboratory.
+// over the rows its caller gives, on the demonstration laboratory (the test
+// master's "Test" is tested with its screen).
 #include "core/GlobelData.h"
 #include "core/schema/ProgramFiles.h"
 #include "reports/ReportCrystal.h"
@@ -50,13 +51,6 @@ int Pictures(const ReportEngine::LaidOutReport &report)
     return n;
 }
 
-const char *TestSql =
-    "SELECT Test.*, TestItem.*, TestHelp.HelpDesc, TestHelp.HelpDescRtf, TestGroup.GroupName "
-    "FROM ((Test LEFT JOIN TestItem ON Test.TestID = TestItem.TestID) "
-    "LEFT JOIN TestHelp ON Test.TestID = TestHelp.TestID) "
-    "INNER JOIN TestGroup ON Test.GroupID = TestGroup.GroupID "
-    "WHERE Test.TestCode = ? ORDER BY TestItem.TestID, TestItem.ItemOrder";
-
 } // namespace
 
 TEST_F(ShippedReports, EveryShippedFileIsInTheFolder)
@@ -71,12 +65,6 @@ TEST_F(ShippedReports, EveryShippedFileIsInTheFolder)
 
 TEST_F(ShippedReports, MasterReportsLayOutOverTheirCallersRows)
 {
-    const QString test = ReportEngine::PagesAsText(Run("Test", TestSql, {"URINE"}));
-    for (const char *text : {"Urine Routine Examination", "URINE", "CLINICAL PATHOLOGY", "Colour", "Pale Yellow",
-                             "Pus Cells", "/hpf"})
-        EXPECT_TRUE(test.contains(text)) << text << "\n" << test.toStdString();
-    EXPECT_TRUE(Run("Test", TestSql, {"NOSUCH"}).pages.size() == 1);
-
     const QString doctor = ReportEngine::PagesAsText(
         Run("Doctor", "SELECT Doctor.*, Doctor.DoctorID FROM Doctor WHERE DoctorID = ?", {2}));
     for (const char *text : {"D0002", "R. Sharma", "City Clinic", "10.00"})
