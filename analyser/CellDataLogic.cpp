@@ -132,6 +132,7 @@ bool CellDataLogic::Show(bool silent)
     }
     m_columns = columns;
     m_rows = rows;
+    ++m_revision;
     return true;
 }
 
@@ -187,6 +188,7 @@ void CellDataLogic::DeleteRecord(qint64 id)
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].key == key) {
             m_rows.remove(i);
+            ++m_revision;
             break;
         }
     }

@@ -59,6 +59,8 @@ public:
     };
     const QVector<Column> &Columns() const { return m_columns; }
     const QVector<Row> &Rows() const { return m_rows; }
+    // Goes up whenever rows are listed or removed.
+    int ListRevision() const { return m_revision; }
     void SetTicked(int row, bool ticked);
     QString SampleId() const { return m_sampleId; }
     // The printable values of the row clicked last: name and value text.
@@ -117,4 +119,5 @@ private:
     Focus m_focus = Focus::None;
     int m_ticks = 0;
     int m_busy = 0;
+    int m_revision = 0;
 };
