@@ -6,6 +6,7 @@
 #include "masters/Frm_Test.h"
 #include "platform/forms/Application.h"
 #include "platform/prompt/Prompter.h"
+#include "reports/Listing.h"
 
 int main(int argc, char **argv)
 {
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     // The main window asks before it closes and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
+        Reports::Install();
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
         if (!Globel::Main())

@@ -3,9 +3,15 @@
 //
 //   tarvo-makedb FOLDER [--force] [--demo] [--admin-password-file FILE]
 //   tarvo-makedb --check FOLDER
+//   tarvo-makedb --upgrade FOLDER
+//   tarvo-makedb --files FOLDER
+//
+// Building a folder also writes the shipped files it lacks (report
+// definitions, ...); --files writes only those.
 //
 // The first password of ADMIN comes from the file (its first line) or from
 // the environment variable TARVO_ADMIN_PASSWORD; there is no default.
+#include "core/schema/ProgramFiles.h"
 #include "core/schema/Schema.h"
 
 #include <QCoreApplication>
@@ -20,6 +26,8 @@ int Usage()
 {
     std::fputs("usage: tarvo-makedb FOLDER [--force] [--demo] [--admin-password-file FILE]\n"
                "       tarvo-makedb --check FOLDER\n"
+               "       tarvo-makedb --files FOLDER\n"
+               "       tarvo-makedb --upgrade FOLDER\n"
                "The first ADMIN password comes from --admin-password-file or TARVO_ADMIN_PASSWORD.\n",
                stderr);
     return 2;
@@ -38,12 +46,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
-    bool check = false, force = false, demo = false;
+    bool check = false, upgrade = false, force = false, demo = false, files = false;
     QString folder, passwordFile;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--check")) {
             check = true;
+        } else if (a == QLatin1String("--files")) {
+            files = true;
+        } else if (a == QLatin1String("--upgrade")) {
+            upgrade = true;
         } else if (a == QLatin1String("--force")) {
             force = true;
         } else if (a == QLatin1String("--demo")) {
@@ -64,9 +76,36 @@ int main(int argc, char **argv)
     if (folder.isEmpty())
         return Usage();
 
-    if (check) {
-        if (force || demo || !passwordFile.isEmpty())
+    if (files) {
+        if (check || upgrade || force || demo || !passwordFile.isEmpty())
             return Usage();
+        QString error;
+        if (!ProgramFiles::AddMissing(folder, &error)) {
+            Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+            return 1;
+        }
+        return 0;
+    }
+
+    if (check && upgrade)
+        return Usage();
+    if ((check || upgrade) && (force || demo || !passwordFile.isEmpty()))
+        return Usage();
+    if (upgrade) {
+        QStringList changes;
+        QString error;
+        const bool ok = Schema::Upgrade(folder, &changes, &error);
+        for (const QString &c : changes)
+            Say(stdout, c);
+        if (!ok) {
+            Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+            return 1;
+        }
+        Say(stdout, changes.isEmpty() ? QStringLiteral("%1: up to date").arg(folder)
+                                      : QStringLiteral("%1: upgraded").arg(folder));
+        return 0;
+    }
+    if (check) {
         const QStringList problems = Schema::Check(folder);
         for (const QString &p : problems)
             Say(stdout, p);
@@ -97,6 +136,10 @@ int main(int argc, char **argv)
 
     QString error;
     if (!Schema::BuildProgramFolder(folder, options, &error)) {
+        Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+        return 1;
+    }
+    if (!ProgramFiles::AddMissing(folder, &error)) {
         Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
         return 1;
     }

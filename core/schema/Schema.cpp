@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QVariant>
 #include <QVector>
 
@@ -52,6 +53,8 @@ public:
             return false;
         }
         sqlite3_extended_result_codes(m_db, 1);
+        // Another program's short write waits instead of failing at once.
+        sqlite3_busy_timeout(m_db, 5000);
         return true;
     }
 
@@ -136,6 +139,9 @@ public:
         return text.trimmed();
     }
 
+    // The extended result code of the last failed call.
+    int LastCode() const { return sqlite3_extended_errcode(m_db); }
+
 private:
     sqlite3 *m_db = nullptr;
 };
@@ -199,7 +205,7 @@ bool FillMain(Db &db, const QString &adminHash, bool demo, QString *error)
         SetError(error, QStringLiteral("%1: %2").arg(QLatin1String(name), detail));
         return false;
     };
-    if (!run("main.sql") || !run("views.sql") || !run("seed.sql"))
+    if (!run("main.sql") || !run("indexes.sql") || !run("views.sql") || !run("seed.sql"))
         return false;
     if (!db.Query(QStringLiteral("INSERT INTO UserInfo (UserCode, Pass) VALUES ('ADMIN', ?)"),
                   {adminHash}, nullptr, error))
@@ -369,6 +375,162 @@ void CompareRows(const QVector<RequiredRows> &required, const Db &expected, cons
     }
 }
 
+// A stored definition of a view, trigger or index (indexes that SQLite
+// makes for itself have none and are left out).
+struct Definition {
+    QString name;
+    QString sql;
+};
+
+QVector<Definition> OrderedDefinitions(const Db &db, const QString &type)
+{
+    QVector<QVector<QVariant>> rows;
+    QVector<Definition> result;
+    db.Query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL "
+                            "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
+             {type}, &rows, nullptr);
+    for (const auto &row : rows)
+        result.append({row[0].toString(), row[1].toString()});
+    return result;
+}
+
+// The definitions of a kind by name in lower case.
+QHash<QString, QString> Definitions(const Db &db, const QString &type)
+{
+    QHash<QString, QString> result;
+    for (const Definition &d : OrderedDefinitions(db, type))
+        result.insert(d.name.toLower(), d.sql);
+    return result;
+}
+
+// Two definitions are the same when they differ only in white space.
+bool SameDefinition(const QString &a, const QString &b)
+{
+    return a.simplified() == b.simplified();
+}
+
+// The definition of a unique index without its uniqueness (for a table
+// whose rows do not allow it); other texts unchanged.
+QString WithoutUniqueness(const QString &sql)
+{
+    static const QRegularExpression unique(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\s+INDEX\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString text = sql;
+    return text.replace(unique, QStringLiteral("CREATE INDEX"));
+}
+
+QString Quote(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Brings the views, triggers and indexes of one database to the expected
+// definitions in one transaction; writes no row.
+bool UpgradeDatabase(const QString &path, const Db &expected, QStringList *changes, QString *error)
+{
+    if (!QFileInfo(path).isFile()) {
+        SetError(error, QStringLiteral("missing file: %1").arg(path));
+        return false;
+    }
+    Db actual;
+    if (!actual.Open(path, SQLITE_OPEN_READWRITE, error))
+        return false;
+    QStringList done;
+    auto fail = [&](const QString &what, const QString &detail) {
+        SetError(error, QStringLiteral("%1: %2: %3").arg(path, what, detail));
+        actual.Exec(QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    };
+    QString detail;
+    if (!actual.Exec(QStringLiteral("BEGIN IMMEDIATE"), &detail))
+        return fail(QStringLiteral("cannot take the write lock"), detail);
+
+    // Views first (dropping a view drops its triggers), then triggers, then
+    // indexes.
+    for (const char *kind : {"view", "trigger", "index"}) {
+        const QString type = QLatin1String(kind);
+        const QString keyword = type.toUpper();
+        for (const Definition &want : OrderedDefinitions(expected, type)) {
+            const QHash<QString, QString> have = Definitions(actual, type);
+            const auto it = have.constFind(want.name.toLower());
+            if (it != have.cend() && SameDefinition(*it, want.sql))
+                continue;
+            const bool replace = it != have.cend();
+            if (replace && !actual.Exec(QStringLiteral("DROP %1 %2").arg(keyword, Quote(want.name)), &detail))
+                return fail(want.name, detail);
+            QString note = replace ? QStringLiteral("%1 replaced: %2") : QStringLiteral("%1 added: %2");
+            if (type == QLatin1String("index")) {
+                // A unique index over rows that share a value is made without
+                // its uniqueness, inside a savepoint so that the failed try
+                // leaves nothing behind.
+                actual.Exec(QStringLiteral("SAVEPOINT unique_try"), nullptr);
+                if (actual.Exec(want.sql, &detail)) {
+                    actual.Exec(QStringLiteral("RELEASE unique_try"), nullptr);
+                } else {
+                    const bool duplicates = (actual.LastCode() & 0xff) == SQLITE_CONSTRAINT;
+                    actual.Exec(QStringLiteral("ROLLBACK TO unique_try"), nullptr);
+                    actual.Exec(QStringLiteral("RELEASE unique_try"), nullptr);
+                    const QString plain = WithoutUniqueness(want.sql);
+                    if (!duplicates || plain == want.sql)
+                        return fail(want.name, detail);
+                    if (replace && SameDefinition(*it, plain)) {
+                        // It was the plain index already: put it back as it was.
+                        if (!actual.Exec(plain, &detail))
+                            return fail(want.name, detail);
+                        done.append(QStringLiteral("index kept without uniqueness: %1 (some rows share a value)")
+                                        .arg(want.name));
+                        continue;
+                    }
+                    if (!actual.Exec(plain, &detail))
+                        return fail(want.name, detail);
+                    note = QStringLiteral("%1 added without uniqueness (some rows share a value): %2");
+                }
+            } else if (!actual.Exec(want.sql, &detail)) {
+                return fail(want.name, detail);
+            }
+            done.append(note.arg(type, want.name));
+        }
+    }
+    if (!actual.Exec(QStringLiteral("COMMIT"), &detail))
+        return fail(QStringLiteral("cannot commit"), detail);
+    if (changes) {
+        for (const QString &line : done)
+            changes->append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), line));
+    }
+    return true;
+}
+
+// In-memory databases made from the scripts: what a folder must hold.
+bool ExpectedMain(Db &db, QString *error)
+{
+    QString detail;
+    if (db.Open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, &detail)
+        && FillMain(db, QStringLiteral("-"), false, &detail))
+        return true;
+    SetError(error, QStringLiteral("the main database scripts fail: %1").arg(detail));
+    return false;
+}
+
+bool ExpectedCell(Db &db, QString *error)
+{
+    QString detail;
+    if (db.Open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, &detail)
+        && db.Exec(Script(QStringLiteral("cell.sql")), &detail))
+        return true;
+    SetError(error, QStringLiteral("the cell-data database script fails: %1").arg(detail));
+    return false;
+}
+
+QString MainPath(const QString &folder)
+{
+    return QDir(folder).filePath(QLatin1String(MainFileName));
+}
+
+QString CellPath(const QString &folder)
+{
+    return QDir(QDir(folder).filePath(QLatin1String(CellFolderName))).filePath(QLatin1String(CellFileName));
+}
+
 void CompareDatabase(const QString &path, const Db &expected, const QVector<RequiredRows> &required,
                      QStringList *problems)
 {
@@ -395,17 +557,25 @@ void CompareDatabase(const QString &path, const Db &expected, const QVector<Requ
         else
             CompareColumns(QStringLiteral("table"), name, expected, actual, true, problems);
     }
-    const QHash<QString, QString> views = Objects(actual, QStringLiteral("view"));
-    for (const QString &name : OrderedNames(expected, QStringLiteral("view"))) {
-        if (!views.contains(name.toLower()))
-            problems->append(QStringLiteral("missing view: %1").arg(name));
-        else
-            CompareColumns(QStringLiteral("view"), name, expected, actual, false, problems);
+    for (const char *kind : {"view", "trigger", "index"}) {
+        const QString type = QLatin1String(kind);
+        const QHash<QString, QString> have = Definitions(actual, type);
+        for (const Definition &want : OrderedDefinitions(expected, type)) {
+            const auto it = have.constFind(want.name.toLower());
+            if (it == have.cend()) {
+                problems->append(QStringLiteral("missing %1: %2").arg(type, want.name));
+                continue;
+            }
+            if (type == QLatin1String("view"))
+                CompareColumns(type, want.name, expected, actual, false, problems);
+            if (SameDefinition(*it, want.sql))
+                continue;
+            if (SameDefinition(*it, WithoutUniqueness(want.sql)))
+                problems->append(QStringLiteral("index without uniqueness: %1").arg(want.name));
+            else
+                problems->append(QStringLiteral("%1 of another definition: %2").arg(type, want.name));
+        }
     }
-    const QHash<QString, QString> triggers = Objects(actual, QStringLiteral("trigger"));
-    for (const QString &name : OrderedNames(expected, QStringLiteral("trigger")))
-        if (!triggers.contains(name.toLower()))
-            problems->append(QStringLiteral("missing trigger: %1").arg(name));
     CompareRows(required, expected, actual, tables, problems);
 }
 
@@ -499,29 +669,28 @@ bool BuildProgramFolder(const QString &folder, const FolderOptions &options, QSt
 QStringList Check(const QString &folder)
 {
     QStringList problems;
-    const QDir dir(folder);
+    QString error;
     {
         Db expected;
-        QString error;
-        if (!expected.Open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, &error)
-            || !FillMain(expected, QStringLiteral("-"), false, &error)) {
-            problems.append(QStringLiteral("the main database scripts fail: %1").arg(error));
-            return problems;
-        }
-        CompareDatabase(dir.filePath(QLatin1String(MainFileName)), expected, MainRequiredRows(), &problems);
+        if (!ExpectedMain(expected, &error))
+            return {error};
+        CompareDatabase(MainPath(folder), expected, MainRequiredRows(), &problems);
     }
     {
         Db expected;
-        QString error;
-        if (!expected.Open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, &error)
-            || !expected.Exec(Script(QStringLiteral("cell.sql")), &error)) {
-            problems.append(QStringLiteral("the cell-data database script fails: %1").arg(error));
-            return problems;
-        }
-        CompareDatabase(QDir(dir.filePath(QLatin1String(CellFolderName))).filePath(QLatin1String(CellFileName)),
-                        expected, CellRequiredRows(), &problems);
+        if (!ExpectedCell(expected, &error))
+            return problems << error;
+        CompareDatabase(CellPath(folder), expected, CellRequiredRows(), &problems);
     }
     return problems;
+}
+
+bool Upgrade(const QString &folder, QStringList *changes, QString *error)
+{
+    Db expectedMain, expectedCell;
+    return ExpectedMain(expectedMain, error) && ExpectedCell(expectedCell, error)
+        && UpgradeDatabase(MainPath(folder), expectedMain, changes, error)
+        && UpgradeDatabase(CellPath(folder), expectedCell, changes, error);
 }
 
 } // namespace Schema

@@ -20,8 +20,9 @@ inline const char *CellFileName = "CellData.mdb";
 // The firm name whose Authority rows grant ADMIN every menu entry.
 inline const char *SeedFirmName = "TARVO";
 
-// The embedded scripts, by name: "main.sql", "views.sql", "seed.sql",
-// "demo.sql", "cell.sql". Empty for an unknown name.
+// The embedded scripts, by name: "main.sql" (tables), "indexes.sql",
+// "views.sql" (saved queries and their triggers), "seed.sql", "demo.sql",
+// "cell.sql". Empty for an unknown name.
 QString Script(const QString &name);
 
 // Writes a new main database at path. Fails (false, *error set) when the
@@ -52,7 +53,18 @@ bool BuildProgramFolder(const QString &folder, const FolderOptions &options,
 
 // Compares both files of the folder with the scripts. Returns one line per
 // missing file, table, column, column out of order, column of another type,
-// view, view column, trigger or required seed row; empty when all is there.
+// view, view column, trigger, index or required seed row, and per view,
+// trigger or index whose definition differs from the scripts' (an older
+// database keeps its old ones until Upgrade); empty when all is there.
 QStringList Check(const QString &folder);
+
+// Brings the saved queries, their triggers and the indexes of both files of
+// an existing folder to the scripts: adds the missing ones and replaces those
+// whose definition differs, one transaction per file, writing no row and
+// changing no table (a missing table or column is left for Check to report).
+// A unique index over rows that share a value is made without uniqueness.
+// changes gets one line per object added or replaced. On failure (*error
+// set) the file that failed is left as it was.
+bool Upgrade(const QString &folder, QStringList *changes, QString *error = nullptr);
 
 } // namespace Schema

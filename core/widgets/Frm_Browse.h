@@ -65,6 +65,8 @@ public slots:
     void Cmd_Desc_Click();
     void Cmd_Filter_Click();
     void Cmd_RemoveFilter_Click();
+    // Writes the visible rows as a listing and shows it in the print preview.
+    void Cmd_Print_Click();
     void Cmd_Refresh_Click();
     void Cmd_Exit_Click();
     // Stores the current row into Globel::BrowseResult and closes.

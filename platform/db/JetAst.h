@@ -22,7 +22,7 @@ struct Expr {
         Date,     // text: the stored date text (yyyy-mm-dd[ hh:mm:ss] or hh:mm:ss)
         Null,
         Boolean,  // flag: true or false
-        Param,
+        Param,    // text: its number, in the order of the text (1, 2, ...)
         Name,     // parts: qualifiers and name; star: "t.*"
         Star,     // a bare * (select list, Count(*))
         Unary,    // op: "-", "+", "NOT"; args[0]
@@ -117,6 +117,8 @@ struct Statement {
     ExprPtr where;
     // Passthrough (schema statements): the output text
     QString text;
+    // The number of ? in the text.
+    int parameters = 0;
 };
 
 ExprPtr Clone(const ExprPtr &e);

@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <algorithm>
+
 namespace Db::Jet {
 
 namespace {
@@ -94,6 +96,7 @@ class Writer {
 public:
     Translation statement(const Statement &s)
     {
+        m_parameters = s.parameters;
         switch (s.kind) {
         case Statement::SelectStatement:
             m_types = &m_out.resultTypes;
@@ -118,6 +121,7 @@ public:
 
 private:
     Translation m_out;
+    int m_parameters = 0;
     // Where the kinds of the result columns go, while the outermost select
     // list is written.
     QHash<QString, ValueType> *m_types = nullptr;
@@ -509,7 +513,7 @@ private:
         case Expr::Boolean:
             return e->flag ? QStringLiteral("1") : QStringLiteral("0");
         case Expr::Param:
-            return QStringLiteral("?");
+            return '?' + e->text;
         case Expr::Name: {
             QStringList parts;
             for (const QString &p : e->parts)
@@ -620,9 +624,28 @@ private:
         return (plus ? QStringLiteral("jet_add(") : QStringLiteral("jet_sub(")) + l + QStringLiteral(", ") + r + ')';
     }
 
+    // Date(), Now() and Time() as values bound when the statement runs,
+    // numbered after the caller's parameters.
+    QString clock(Translation::Clock kind)
+    {
+        auto &clocks = m_out.clockParameters;
+        auto it = std::find(clocks.begin(), clocks.end(), kind);
+        if (it == clocks.end())
+            it = clocks.insert(clocks.end(), kind);
+        return '?' + QString::number(m_parameters + 1 + int(it - clocks.begin()));
+    }
+
     QString function(const Expr &e)
     {
         const QString lower = e.text.toLower();
+        if (e.args.empty()) {
+            if (lower == QLatin1String("date"))
+                return clock(Translation::Clock::Today);
+            if (lower == QLatin1String("now"))
+                return clock(Translation::Clock::Now);
+            if (lower == QLatin1String("time"))
+                return clock(Translation::Clock::TimeOfDay);
+        }
         QStringList args;
         for (const ExprPtr &a : e.args)
             args << expr(a);

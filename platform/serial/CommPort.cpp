@@ -206,6 +206,7 @@ bool CommPort::Open(QString *error)
 void CommPort::Close()
 {
     m_unread.clear();
+    m_unreadAt = 0;
     if (m_port->isOpen())
         m_port->close();
 }
@@ -217,15 +218,20 @@ bool CommPort::PortOpen() const
 
 int CommPort::InBufferCount() const
 {
-    return int(m_unread.size()) + (m_port->isOpen() ? int(m_port->bytesAvailable()) : 0);
+    return int(m_unread.size()) - m_unreadAt + (m_port->isOpen() ? int(m_port->bytesAvailable()) : 0);
 }
 
 QByteArray CommPort::Input()
 {
-    if (!m_unread.isEmpty()) {
-        const int n = m_inputLen == 0 ? int(m_unread.size()) : qMin(m_inputLen, int(m_unread.size()));
-        const QByteArray piece = m_unread.left(n);
-        m_unread.remove(0, n);
+    if (m_unreadAt < m_unread.size()) {
+        const int left = int(m_unread.size()) - m_unreadAt;
+        const int n = m_inputLen == 0 ? left : qMin(m_inputLen, left);
+        const QByteArray piece = m_unread.mid(m_unreadAt, n);
+        m_unreadAt += n;
+        if (m_unreadAt == m_unread.size()) {
+            m_unread.clear();
+            m_unreadAt = 0;
+        }
         return piece;
     }
     if (!m_port->isOpen())

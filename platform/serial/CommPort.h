@@ -81,6 +81,7 @@ private:
     int m_inputLen = 0;
     QString m_lostReason;
     QByteArray m_unread; // read before the device went away
+    int m_unreadAt = 0;  // of which Input has taken this many
 };
 
 } // namespace Serial

@@ -521,13 +521,3 @@ CREATE TABLE TestProduct (
   ProductCode VARCHAR(20) COLLATE NOCASE,
   Qty         DOUBLE
 );
-
--- Look-up indexes: no uniqueness (the screens keep it), only speed for the
--- columns every booking and result query joins on.
-CREATE INDEX BookingByID ON Booking (BookingID);
-CREATE INDEX BookingByDated ON Booking (Dated);
-CREATE INDEX BookingItemByBooking ON BookingItem (BookingID);
-CREATE INDEX TestResultByBooking ON TestResult (BookingID);
-CREATE INDEX ReceiptByBooking ON Receipt (BookingID);
-CREATE INDEX TestByID ON Test (TestID);
-CREATE INDEX TestItemByTest ON TestItem (TestID);

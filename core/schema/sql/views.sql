@@ -5,21 +5,23 @@
 
 -- One row per booking with its payments: TDiscount and Tpaid are the sums
 -- over the booking's receipts (0 without receipts), so Balance equals Amount
--- for a booking without receipts.
+-- for a booking without receipts. The sums are taken per booking through
+-- the receipts' index on BookingID, so that a filter on the booking (its id,
+-- its date) reads only that booking's receipts, not all of them.
 CREATE VIEW RptPatientLedger AS
 SELECT b.*,
-       IFNULL(r.TDiscount, 0) AS TDiscount,
-       b.Amount - IFNULL(r.TDiscount, 0) AS Net,
-       IFNULL(r.Tpaid, 0) AS Tpaid,
-       b.Amount - IFNULL(r.Tpaid, 0) - IFNULL(r.TDiscount, 0) AS Balance,
-       r.DiscountBy AS DiscountBy
-FROM Booking AS b
-LEFT JOIN (SELECT BookingID,
-                  SUM(IFNULL(DiscountAmount, 0)) AS TDiscount,
-                  SUM(IFNULL(paid, 0)) AS Tpaid,
-                  MAX(DiscountBy) AS DiscountBy
-           FROM Receipt
-           GROUP BY BookingID) AS r ON r.BookingID = b.BookingID;
+       IFNULL((SELECT SUM(IFNULL(r.DiscountAmount, 0)) FROM Receipt AS r WHERE r.BookingID = b.BookingID), 0)
+         AS TDiscount,
+       b.Amount
+         - IFNULL((SELECT SUM(IFNULL(r.DiscountAmount, 0)) FROM Receipt AS r WHERE r.BookingID = b.BookingID), 0)
+         AS Net,
+       IFNULL((SELECT SUM(IFNULL(r.paid, 0)) FROM Receipt AS r WHERE r.BookingID = b.BookingID), 0) AS Tpaid,
+       b.Amount
+         - IFNULL((SELECT SUM(IFNULL(r.paid, 0)) FROM Receipt AS r WHERE r.BookingID = b.BookingID), 0)
+         - IFNULL((SELECT SUM(IFNULL(r.DiscountAmount, 0)) FROM Receipt AS r WHERE r.BookingID = b.BookingID), 0)
+         AS Balance,
+       (SELECT MAX(r.DiscountBy) FROM Receipt AS r WHERE r.BookingID = b.BookingID) AS DiscountBy
+FROM Booking AS b;
 
 -- The rows of the patient result report: one per filled result line of a
 -- booking (a line whose value is a single blank is left out), with the

@@ -781,6 +781,70 @@ void DateValue(sqlite3_context *ctx, int, sqlite3_value **argv)
     ResultText(ctx, Values::StoredText(d->date()));
 }
 
+// ------------------------------------------------------------ date ranges
+//
+// The bounds of the dates a condition on a function of a date column can
+// hold, for the range the translator writes beside such a condition
+// ("Year(Dated) = ?" reads Dated >= jet_yearfrom(?) And Dated < jet_yearto(?)
+// as well). A value that the condition can never equal gives Null (no row);
+// one whose dates do not sort together in stored form (the year 1899, where
+// a time alone is kept) gives the bounds of every stored value.
+
+const char kEveryFrom[] = "0";
+const char kEveryTo[] = ":";
+
+// A whole number given as a number (a text never equals the number a date
+// function gives).
+std::optional<qint64> WholeNumber(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return sqlite3_value_int64(v);
+    if (sqlite3_value_type(v) != SQLITE_FLOAT)
+        return std::nullopt;
+    const double d = sqlite3_value_double(v);
+    if (d != std::floor(d) || std::fabs(d) > 1e15)
+        return std::nullopt;
+    return qint64(d);
+}
+
+template <bool To>
+void YearBound(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto year = WholeNumber(argv[0]);
+    if (!year)
+        return sqlite3_result_null(ctx);
+    if (*year < 1000 || *year > 9998 || *year == 1899)
+        return sqlite3_result_text(ctx, To ? kEveryTo : kEveryFrom, 1, SQLITE_STATIC);
+    ResultText(ctx, Values::StoredText(QDate(int(*year) + (To ? 1 : 0), 1, 1)));
+}
+
+template <bool To>
+void MonthBound(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto year = WholeNumber(argv[0]);
+    const auto month = WholeNumber(argv[1]);
+    if (!year || !month || *month < 1 || *month > 12)
+        return sqlite3_result_null(ctx);
+    if (*year < 1000 || *year > 9998 || *year == 1899)
+        return sqlite3_result_text(ctx, To ? kEveryTo : kEveryFrom, 1, SQLITE_STATIC);
+    const QDate first(int(*year), int(*month), 1);
+    ResultText(ctx, Values::StoredText(To ? first.addMonths(1) : first));
+}
+
+template <bool To>
+void DayBound(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_null(ctx);
+    const QString text = Text(argv[0]);
+    const auto day = Values::FromStoredDate(text);
+    if (!day || Values::StoredText(*day) != text)
+        return sqlite3_result_null(ctx);
+    if (day->year() == 1899)
+        return sqlite3_result_text(ctx, To ? kEveryTo : kEveryFrom, 1, SQLITE_STATIC);
+    ResultText(ctx, Values::StoredText(To ? day->addDays(1) : *day));
+}
+
 // Weekday(date[, first day]): 1 for the first day of the week, Sunday
 // unless the first day (1 Sunday ... 7 Saturday; 0 the same as 1) says
 // otherwise.
@@ -987,6 +1051,12 @@ const Function kFunctions[] = {
     {"jet_choose", 2, -1, true, Choose},
     {"jet_weekday", 1, 2, true, Weekday},
     {"jet_timevalue", 1, 1, true, TimeValue},
+    {"jet_yearfrom", 1, 1, true, YearBound<false>},
+    {"jet_yearto", 1, 1, true, YearBound<true>},
+    {"jet_monthfrom", 2, 2, true, MonthBound<false>},
+    {"jet_monthto", 2, 2, true, MonthBound<true>},
+    {"jet_dayfrom", 1, 1, true, DayBound<false>},
+    {"jet_dayto", 1, 1, true, DayBound<true>},
 };
 
 bool Check(sqlite3 *db, int rc, const char *name, QString *error)
