@@ -143,6 +143,29 @@ std::optional<qint64> WholeArgument(sqlite3_context *ctx, const char *function, 
     return whole;
 }
 
+// An optional whole-number argument number `index` that must lie within
+// [low, high]: false when the statement's result is settled already (a Null
+// argument gives Null, anything else failed); *value keeps its default when
+// the argument is not given.
+bool OptionalWhole(sqlite3_context *ctx, const char *function, int argc, sqlite3_value **argv, int index, qint64 low,
+                   qint64 high, qint64 *value)
+{
+    if (argc <= index)
+        return true;
+    bool isNull = false;
+    const auto n = WholeArgument(ctx, function, argv[index], &isNull);
+    if (isNull)
+        sqlite3_result_null(ctx);
+    if (!n)
+        return false;
+    if (*n < low || *n > high) {
+        InvalidArgument(ctx, function);
+        return false;
+    }
+    *value = *n;
+    return true;
+}
+
 // ------------------------------------------------------------ texts
 
 void UCase(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -534,17 +557,8 @@ void Int(sqlite3_context *ctx, int, sqlite3_value **argv)
 void RoundFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     qint64 decimals = 0;
-    if (argc > 1) {
-        bool isNull = false;
-        const auto d = WholeArgument(ctx, "Round", argv[1], &isNull);
-        if (!d && !isNull)
-            return;
-        if (isNull)
-            return sqlite3_result_null(ctx);
-        if (*d < 0 || *d > 22)
-            return InvalidArgument(ctx, "Round");
-        decimals = *d;
-    }
+    if (!OptionalWhole(ctx, "Round", argc, argv, 1, 0, 22, &decimals))
+        return;
     sqlite3_value *v = argv[0];
     if (IsNull(v))
         return sqlite3_result_null(ctx);
@@ -853,17 +867,10 @@ void Weekday(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (IsNull(argv[0]))
         return sqlite3_result_null(ctx);
     qint64 firstDay = 1;
-    if (argc > 1) {
-        bool isNull = false;
-        const auto f = WholeArgument(ctx, "Weekday", argv[1], &isNull);
-        if (!f && !isNull)
-            return;
-        if (isNull)
-            return sqlite3_result_null(ctx);
-        if (*f < 0 || *f > 7)
-            return InvalidArgument(ctx, "Weekday");
-        firstDay = *f == 0 ? 1 : *f;
-    }
+    if (!OptionalWhole(ctx, "Weekday", argc, argv, 1, 0, 7, &firstDay))
+        return;
+    if (firstDay == 0)
+        firstDay = 1;
     const auto d = AsDate(argv[0]);
     if (!d)
         return Mismatch(ctx, "Weekday", argv[0]);
