@@ -423,14 +423,17 @@ void conjuncts(ExprPtr &e, std::vector<ExprPtr *> &out)
     }
 }
 
-// A condition on a function of a date column gets the range of dates it can
-// hold beside it: "Year(Dated) = 2026" is asked as "Dated >= '2026-01-01' And
-// Dated < '2027-01-01' And Year(Dated) = 2026", which an index on Dated
-// serves. The range holds every date the condition holds, so the condition
-// keeps its meaning; a year, month or day given by a value known only when
-// the statement runs takes its range from the YearFrom ... DayTo functions.
-// A time alone is stored as a time on 30/12/1899, which sorts apart from the
-// dates of that day, so 1899 is not written as a range.
+// A condition on a function of a date column is asked as the range of the
+// stored dates it holds, which an index on the column serves:
+// "Year(Dated) = 2026" reads "Dated >= '2026-01-01' And Dated < '2027-01-01'".
+// Dates are stored as "yyyy-mm-dd[ hh:mm:ss]", which sort as the dates do;
+// a time alone is stored as "hh:mm:ss" (on 30/12/1899), which sorts among
+// the dates of the years whose first two digits are its hour, so a range
+// that runs from one such pair of digits into the next ("1999-12-31" to
+// "2000-01-01") keeps the condition beside it, and 1899 is not written as a
+// range. A year, month or day known only when the statement runs takes its
+// range from the YearFrom ... DayTo functions, and the condition stays
+// beside it unless RangeIsExact says, once per run, that it may go.
 void dateRanges(ExprPtr &condition)
 {
     if (!condition)
@@ -501,10 +504,21 @@ void dateRanges(ExprPtr &condition)
         }
         if (!column)
             continue;
-        ExprPtr range = makeBinary(QStringLiteral("AND"), makeBinary(QStringLiteral(">="), Clone(column), from),
-                                   makeBinary(QStringLiteral("<"), Clone(column), to));
+        ExprPtr range = makeBinary(QStringLiteral("AND"), makeBinary(QStringLiteral(">="), Clone(column), Clone(from)),
+                                   makeBinary(QStringLiteral("<"), Clone(column), Clone(to)));
         ExprPtr both = makeExpr(Expr::Paren, pos, ValueType::Number);
-        both->args = {makeBinary(QStringLiteral("AND"), range, *slot)};
+        if (from->kind == Expr::String) {
+            if (from->text.left(2) == to->text.left(2))
+                both->args = {range};
+            else
+                both->args = {makeBinary(QStringLiteral("AND"), range, *slot)};
+        } else {
+            ExprPtr exact = makeFunction("RangeIsExact", {from, to}, pos);
+            exact->type = ValueType::Number;
+            ExprPtr either = makeExpr(Expr::Paren, pos, ValueType::Number);
+            either->args = {makeBinary(QStringLiteral("OR"), exact, *slot)};
+            both->args = {makeBinary(QStringLiteral("AND"), range, either)};
+        }
         *slot = both;
     }
 }
