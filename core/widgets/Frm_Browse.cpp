@@ -241,6 +241,7 @@ void Frm_Browse::Choose()
         return;
     for (int i = 0; i < texts.size(); ++i)
         Globel::BrowseResult[i] = texts.at(i);
+    m_chosen = texts;
     accept();
 }
 

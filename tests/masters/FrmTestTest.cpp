@@ -7,6 +7,7 @@
 #include "core/widgets/Frm_Main.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
@@ -189,6 +190,18 @@ TEST_F(FrmTestTest, TestTypedThroughTheKeyboardIsSavedAndFoundAgainWithF3)
     EXPECT_EQ(grid->TextMatrix(2, 4), "< 150");
     ASSERT_NE(main->focusWidget(), nullptr);  // the window's focus, back once it is active again
     EXPECT_EQ(main->focusWidget()->objectName(), "TestName");
+}
+
+TEST_F(FrmTestTest, EveryBoundNameFindsItsControl)
+{
+    Frm_Test form;
+    const Entry::Bindings &b = TestMaster::Bindings();
+    for (const Entry::Field &field : b.fields)
+        EXPECT_NE(Forms::FindControl(&form, field.name), nullptr) << field.name.toStdString();
+    ASSERT_TRUE(b.grid.has_value());
+    EXPECT_NE(Forms::FindControlAs<FlexGrid>(&form, b.grid->grid), nullptr);
+    EXPECT_NE(Forms::FindControlAs<QLineEdit>(&form, b.grid->editor), nullptr);
+    EXPECT_EQ(b.grid->columns.size(), form.Grd_Test()->Cols());
 }
 
 TEST_F(FrmTestTest, LineCopyFromTheGridAndTheFiftyCharacterLimit)
