@@ -5,6 +5,8 @@
 #include "platform/reportengine/ReportPrint.h"
 #include "platform/system/DesktopOpener.h"
 #include "platform/system/Paths.h"
+#include "platform/values/Values.h"
+#include "reports/DesigTemplate.h"
 #include "reports/Frm_CRViewer.h"
 
 #include <QDir>
@@ -235,6 +237,12 @@ QString ExportPdf(const QString &reportName, const QString &sql, const QVariantL
             throw Error(error);
         return path;
     });
+}
+
+void RegisterFormats()
+{
+    ReportEngine::RegisterFormat(QStringLiteral("AmountInWords"),
+                                 [](const QVariant &value) { return Desig::AmountInWords(Values::Val(value)); });
 }
 
 QString ReadTextFile(const QString &path)

@@ -96,6 +96,10 @@ QString ExportToWord(const QString &reportName, const QString &sql, const QVaria
 QString ExportPdf(const QString &reportName, const QString &sql, const QVariantList &params,
                   const QString &fileName);
 
+// Registers the program's named formats with the report engine, once at
+// start: "AmountInWords" (an amount in words, as bills print it).
+void RegisterFormats();
+
 // The whole content of a text file, or "" when it cannot be read.
 QString ReadTextFile(const QString &path);
 

@@ -7,6 +7,7 @@
 #include "platform/forms/Application.h"
 #include "platform/prompt/Prompter.h"
 #include "reports/Listing.h"
+#include "reports/ReportCrystal.h"
 
 int main(int argc, char **argv)
 {
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         Reports::Install();
+        ReportCrystal::RegisterFormats();
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
         if (!Globel::Main())

@@ -9,13 +9,19 @@
 // Building a folder also writes the shipped files it lacks (report
 // definitions, ...); --files writes only those.
 //
+// --demo also points the printers of the demonstration folder at files of
+// its own (TarvoLab.ini [Printer] File= and LaserPdf=, in Printer/, outside
+// Temp, which every report run empties), unless the settings name them.
+//
 // The first password of ADMIN comes from the file (its first line) or from
 // the environment variable TARVO_ADMIN_PASSWORD; there is no default.
 #include "core/schema/ProgramFiles.h"
 #include "core/schema/Schema.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTextStream>
 
 #include <cstdio>
@@ -37,6 +43,35 @@ void Say(FILE *to, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fputc('\n', to);
+}
+
+// The demonstration folder prints into files: dot-matrix pages into
+// Printer/dotmatrix.prn, laser pages into Printer/laser.pdf.
+bool DemoPrinters(const QString &folder, QString *error)
+{
+    const QString printed = QDir(folder).absoluteFilePath(QStringLiteral("Printer"));
+    if (!QDir().mkpath(printed)) {
+        *error = QStringLiteral("cannot make %1").arg(printed);
+        return false;
+    }
+    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("TarvoLab.ini"));
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Printer"));
+        if (!ini.contains(QStringLiteral("File")))
+            ini.setValue(QStringLiteral("File"), printed + QStringLiteral("/dotmatrix.prn"));
+        if (!ini.contains(QStringLiteral("LaserPdf")))
+            ini.setValue(QStringLiteral("LaserPdf"), printed + QStringLiteral("/laser.pdf"));
+        ini.endGroup();
+        ini.sync();
+        if (ini.status() != QSettings::NoError) {
+            *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    // The installation settings are readable by their owner only.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }
 
 } // namespace
@@ -140,6 +175,10 @@ int main(int argc, char **argv)
         return 1;
     }
     if (!ProgramFiles::AddMissing(folder, &error)) {
+        Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+        return 1;
+    }
+    if (demo && !DemoPrinters(folder, &error)) {
         Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
         return 1;
     }

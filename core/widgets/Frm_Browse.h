@@ -8,7 +8,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 #include <memory>
 
@@ -42,6 +45,10 @@ public:
     // False when the query fails (its description has been shown) or has
     // no rows: the list is then not to be shown.
     bool Activate();
+
+    // The cells of the row chosen (Enter, double-click); nothing when the
+    // list closed without a choice.
+    const std::optional<QStringList> &Chosen() const { return m_chosen; }
 
     // The open pick list, or null.
     static Frm_Browse *Current();
@@ -90,4 +97,5 @@ private:
     QString m_caption;
     QVector<int> m_presetWidths;
     bool m_rendering = false;
+    std::optional<QStringList> m_chosen;
 };

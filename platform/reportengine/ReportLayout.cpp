@@ -109,6 +109,7 @@ struct Block {
     bool breakBefore = false;
     int contextRow = -1;  // the main report's row, for page headers and footers
     int detailPos = -1;   // the position of a main detail row, for page totals
+    bool leadsPage = false;  // the report header: above the first page header
 };
 
 // The rows a section runs over, with the lookup of columns by name.
@@ -270,6 +271,7 @@ private:
         Block block = MakeBlock(band, ctx);
         block.contextRow = ctx.mainPos;
         block.detailPos = detail ? ctx.pos : -1;
+        block.leadsPage = &band == &m_def.reportHeader;
         Place(std::move(block));
         for (const Item &item : band.items)
             if (item.kind == ItemKind::Subreport)
@@ -443,14 +445,20 @@ private:
 
     // --------------------------------------------------------------- pages
 
-    void OpenPage(int contextRow)
+    // Opens a page with its header; a leading block (the report header)
+    // stands above the page header.
+    void OpenPage(int contextRow, const Block *leading = nullptr)
     {
         m_out.pages.append(Page());
         m_pageOpen = true;
-        m_bodyUsed = false;
+        m_bodyUsed = leading != nullptr;
         m_pageRange = Range{contextRow >= 0 ? contextRow : 0, -1};
         m_lastRow = contextRow;
         m_y = m_def.margins.top();
+        if (leading) {
+            Put(*leading, m_y);
+            m_y += leading->height;
+        }
         m_bodyBottom = m_pageHeight - m_def.margins.bottom() - (m_def.pageFooter.present ? m_def.pageFooter.height : 0);
         if (m_def.pageHeader.present) {
             Context ctx;
@@ -487,6 +495,10 @@ private:
     {
         block.breakBefore = block.breakBefore || m_breakPending;
         m_breakPending = false;
+        if (!m_pageOpen && block.leadsPage) {
+            OpenPage(block.contextRow, &block);
+            return;
+        }
         if (!m_pageOpen)
             OpenPage(block.contextRow);
         if (m_bodyUsed && (block.breakBefore || m_y + block.height > m_bodyBottom + 1e-6)) {

@@ -3,6 +3,7 @@
 #include "core/GlobelData.h"
 #include "platform/print/RecordingBackend.h"
 #include "platform/system/DesktopOpener.h"
+#include "reports/DesigTemplate.h"
 #include "reports/Frm_CRViewer.h"
 #include "reports/ReportCrystal.h"
 #include "tests/support/TestProgramFolder.h"
@@ -146,6 +147,13 @@ TEST(ReportCrystalTags, ModesAreTheirExactTexts)
     EXPECT_EQ(ReportCrystal::ModeOfText(""), Mode::Screen);
     for (const char *other : {"print", "screen", "PRINT", " Print", "Preview"})
         EXPECT_EQ(ReportCrystal::ModeOfText(other), Mode::None) << other;
+}
+
+TEST(ReportCrystalFormats, AmountInWordsIsANamedFormat)
+{
+    ReportCrystal::RegisterFormats();
+    EXPECT_EQ(ReportEngine::FormatValue(QVariant(1234.5), "AmountInWords"), Desig::AmountInWords(1234.5));
+    EXPECT_EQ(ReportEngine::FormatValue(QVariant("100"), "AmountInWords"), Desig::AmountInWords(100));
 }
 
 TEST_F(ReportCrystalTest, ParameterTextFillsTheReportsFieldsAndIgnoresOthers)
