@@ -304,10 +304,15 @@ void Cls_TestValues::LoadValues(const QString &message)
     LoadValues(message, CellModule::FillSwitch());
 }
 
-void Cls_TestValues::LoadValues(const QString &message, bool fill)
+void Cls_TestValues::FillValues(const QString &message)
 {
     for (Cls_TestValue &row : m_rows)
         row.Value = TypeAndScale(row, FindRowValue(m_machine, row, message));
+}
+
+void Cls_TestValues::LoadValues(const QString &message, bool fill)
+{
+    FillValues(message);
 
     if (!Histogram::HasHistograms(m_machine))
         return;

@@ -78,6 +78,8 @@ public:
     // draw nothing and leave CellModule as it was.
     void LoadValues(const QString &message);
     void LoadValues(const QString &message, bool fill);
+    // The values alone (the first two steps of LoadValues).
+    void FillValues(const QString &message);
 
     // The histograms of this collection's message (null images until drawn,
     // and for models without histograms).

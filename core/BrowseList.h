@@ -65,6 +65,12 @@ public:
     int ColCount() const { return m_fields.size(); }
     QString Header(int col) const;     // the field's name in capitals
     int Width(int col) const { return m_widths.value(col, DefaultWidth); }
+    // Sets a column's width as a caller gives it (DefaultWidth: the grid's).
+    void SetWidth(int col, int twips)
+    {
+        if (col >= 0 && col < m_widths.size())
+            m_widths[col] = twips;
+    }
     QVector<int> Widths() const { return m_widths; }
     // Sum of the column widths, a default-width column counting 7000.
     int TotalWidth() const;

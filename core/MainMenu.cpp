@@ -32,7 +32,7 @@ QVector<Entry> &Table()
         {"Bla3", "-", "Mnu_Transaction", S, "", false, true},
         {"TestResult", "Result Entry", "Mnu_Transaction", F, "Frm_TestResult", true, false},
         {"Bla5", "-", "Mnu_Transaction", S, "", false, true},
-        {"CellData", "Cell Data", "Mnu_Transaction", F, "Frm_CellData", true, false},
+        {"CellData", "Cell Data", "Mnu_Transaction", F, "Frm_CellData", true, true},
         {"Mnu_Reports", "R&eports", "", T, "", false, true},
         {"PrintReports", "Reports Chart", "Mnu_Reports", F, "Frm_Printing", true, false},
         {"sep01", "-", "Mnu_Reports", S, "", false, true},

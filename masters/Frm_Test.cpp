@@ -4,101 +4,35 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTextDocument>
 
 #include "analyser/Frm_InputLsr.h"
-#include "core/widgets/GlobelBrowse.h"
+#include "core/GlobelMessages.h"
+#include "core/GlobelStartup.h"
 #include "core/widgets/GlobelGrid.h"
 #include "core/widgets/GlobelKeys.h"
-#include "core/widgets/GlobelLookup.h"
-#include "core/GlobelMessages.h"
-#include "core/widgets/GlobelSave.h"
-#include "core/GlobelStartup.h"
-#include "core/widgets/GlobelTheme.h"
-#include "platform/db/DbError.h"
-#include "platform/forms/ControlKind.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/prompt/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/rtf/RichTextBox.h"
 #include "ui_Frm_Test.h"
 
-
 using namespace TestMaster;
 
 namespace {
-
-const char *const kTabOrder =
-    "TestCode,TestName,TestInitial,GroupName,Rate,ReportDays,Txt_GrdTest,PrintRefValue,PrintSeprate,ResultPass";
-
-// The named control that holds a focused widget (a combo box for its line
-// edit, the form's control for anything Qt made inside it).
-QWidget *OwnerOf(QWidget *widget)
-{
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        const QString name = w->objectName();
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
-            return w;
-    }
-    return widget;
-}
-
-Qt::KeyboardModifiers Held(const QKeyEvent *event)
-{
-    return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-}
 
 bool Is(const QWidget *control, const char *name)
 {
     return control && control->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-// The standard keys of an entry screen, except that this screen does not
-// capitalise typed words: only the code is typed in capitals and only the
-// number boxes are filtered. In the grid's editor typing stops at the
-// limit of the name and default-result cells.
-class TestFormKeys : public Globel::EntryFormKeys {
-public:
-    TestFormKeys(QWidget *window, QLineEdit *editor, FlexGrid *grid)
-        : Globel::EntryFormKeys(window), m_editor(editor), m_grid(grid)
-    {
-        SetCodeControls({QStringLiteral("TestCode")});
-        SetFilterList(QStringLiteral("Rate/validnum,ReportDays/validnum"));
-    }
-
-protected:
-    bool Typed(QWidget *focused, QKeyEvent *event) override
-    {
-        if (event->text().size() != 1)
-            return false;
-        QWidget *control = OwnerOf(focused);
-        if (control == m_editor) {
-            const int length = m_editor->text().size() - m_editor->selectedText().size();
-            if (!AcceptsTypedKey(m_grid->Col(), length, event->key() == Qt::Key_Backspace))
-                return true;
-            return Globel::EntryFormKeys::Typed(focused, event);
-        }
-        if (Is(control, "TestCode") || Is(control, "Rate") || Is(control, "ReportDays"))
-            return Globel::EntryFormKeys::Typed(focused, event);
-        Globel::ShowMessage(QString(), QStringLiteral("Ready"));
-        return false;
-    }
-
-private:
-    QLineEdit *m_editor;
-    FlexGrid *m_grid;
-};
-
 } // namespace
 
-Frm_Test::Frm_Test(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Frm_Test>())
+Frm_Test::Frm_Test(QWidget *parent) : Entry::Screen(parent), ui(std::make_unique<Ui::Frm_Test>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     for (QWidget *hidden : std::initializer_list<QWidget *>{ui->TestID, ui->GroupID, ui->DeptID, ui->ResultFail,
                                                             ui->Lbl_ResultFail})
@@ -124,20 +58,14 @@ Frm_Test::Frm_Test(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::F
     ui->GroupName->addItems(Logic::GroupNames());
     ui->GroupName->setCurrentIndex(-1);
 
-    int startRow = 1;
-    int startCol = 1;
-    Globel::SetupGrid(ui->Grd_Test, GridCols, QString::fromLatin1(DefaultGridHeader), startCol, startRow);
-    ui->Grd_Test->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Globel::AttachGridEditor(ui->Txt_GrdTest, ui->Grd_Test, QString::fromLatin1(EditableColumns));
-
-    auto *keys = new TestFormKeys(this, ui->Txt_GrdTest, ui->Grd_Test);
-    keys->onKey = [this](QWidget *focused, QKeyEvent *event) { return KeyPressed(focused, event); };
-
-    Globel::SetTabOrder(this, QString::fromLatin1(kTabOrder));
-    Globel::SetButtonTabOrder(this);
-    Globel::SetMaxLengths(this, QStringLiteral("Test"));
-    Globel::LoadLookupTags(this);
-    Globel::ApplyTheme(this, QString());
+    // This screen does not capitalise typed words: only the code is typed
+    // in capitals and only the number boxes are filtered (Typed).
+    Entry::ScreenSetup setup;
+    setup.tabOrder = QStringLiteral(
+        "TestCode,TestName,TestInitial,GroupName,Rate,ReportDays,Txt_GrdTest,PrintRefValue,PrintSeprate,ResultPass");
+    setup.codeControls = {QStringLiteral("TestCode")};
+    setup.filterList = QStringLiteral("Rate/validnum,ReportDays/validnum");
+    Setup(m_logic, setup);
 
     m_logic.UseAgeCaptions = Globel::Settings.TestAgeCaption != 0;
     ui->Cmd_SetRange->setVisible(m_logic.UseAgeCaptions);
@@ -145,13 +73,6 @@ Frm_Test::Frm_Test(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::F
     ui->Cmd_Print->setEnabled(false);
     ui->Cmd_CreateHelp->setEnabled(false);
 
-    connect(ui->Cmd_Save, &QPushButton::clicked, this, &Frm_Test::Cmd_Save_Click);
-    connect(ui->Cmd_Delete, &QPushButton::clicked, this, &Frm_Test::Cmd_Delete_Click);
-    connect(ui->Cmd_Search, &QPushButton::clicked, this, &Frm_Test::Cmd_Search_Click);
-    connect(ui->Cmd_Refresh, &QPushButton::clicked, this, &Frm_Test::Cmd_Refresh_Click);
-    connect(ui->Cmd_Exit, &QPushButton::clicked, this, &Frm_Test::Cmd_Exit_Click);
-    connect(ui->Cmd_InsertRow, &QPushButton::clicked, this, &Frm_Test::Cmd_InsertRow_Click);
-    connect(ui->Cmd_DeleteRow, &QPushButton::clicked, this, &Frm_Test::Cmd_DeleteRow_Click);
     connect(ui->Cmd_SetRange, &QPushButton::clicked, this, &Frm_Test::Cmd_SetRange_Click);
     connect(ui->Cmd_CaptionOk, &QPushButton::clicked, this, &Frm_Test::Cmd_CaptionOk_Click);
     connect(ui->Cmd_CaptionCancel, &QPushButton::clicked, this, &Frm_Test::Cmd_CaptionCancel_Click);
@@ -159,12 +80,7 @@ Frm_Test::Frm_Test(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::F
         const QString name = ui->GroupName->itemText(index);
         Run([this, name] { m_logic.GroupChosen(name); });
     });
-    connect(ui->Grd_Test, &QTableWidget::cellClicked, this, [this](int tableRow, int col) {
-        PlaceEditor(tableRow + 1, qMax(col, 1));
-    });
     ui->TestCode->installEventFilter(this);
-    ui->Txt_GrdTest->installEventFilter(this);
-    ui->Grd_Test->installEventFilter(this);
     ui->Pnl_Grid->installEventFilter(this);
 
     Cmd_Refresh_Click();
@@ -213,47 +129,9 @@ void Frm_Test::GetGroupNamefromID()
 
 // --------------------------------------------------------------- buttons
 
-void Frm_Test::Cmd_Save_Click()
-{
-    Run([this] { m_logic.Save(); });
-}
-
-void Frm_Test::Cmd_Delete_Click()
-{
-    Run([this] { m_logic.Delete(); });
-}
-
 void Frm_Test::Cmd_Search_Click()
 {
-    if (PickTest(SearchBrowseSql(), {}, QStringLiteral("Test List"), 1, 0))
-        LoadPicked(Globel::BrowseResult[1]);
-}
-
-void Frm_Test::Cmd_Refresh_Click()
-{
-    Run([this] { m_logic.Refresh(); });
-}
-
-void Frm_Test::Cmd_Exit_Click()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
-}
-
-void Frm_Test::Cmd_InsertRow_Click()
-{
-    Globel::GridInsertDeleteRow(Globel::KeyInsert, ui->Grd_Test, ui->Grd_Test->Row());
-    RenumberGrid();
-    PlaceEditor(ui->Grd_Test->Row(), ui->Grd_Test->Col());
-}
-
-void Frm_Test::Cmd_DeleteRow_Click()
-{
-    Globel::GridInsertDeleteRow(Globel::KeyDelete, ui->Grd_Test, ui->Grd_Test->Row());
-    RenumberGrid();
-    PlaceEditor(qMin(ui->Grd_Test->Row(), ui->Grd_Test->Rows() - 1), ui->Grd_Test->Col());
+    LoadPicked(Pick(SearchBrowseSql(), {}, QStringLiteral("Test List"), 2, 0), 1);
 }
 
 void Frm_Test::Cmd_SetRange_Click()
@@ -271,35 +149,10 @@ void Frm_Test::Cmd_CaptionCancel_Click()
     Run([this] { m_logic.CancelCaptions(); });
 }
 
-// ---------------------------------------------------- state and controls
+// ------------------------------------------------ the caption frame and lines
 
-bool Frm_Test::Run(const std::function<void()> &action)
+void Frm_Test::ReadExtra()
 {
-    ReadControls();
-    try {
-        action();
-    } catch (const Db::Error &e) {
-        Forms::CurrentPrompter().Plain(e.Description());
-    } catch (const std::exception &e) {
-        Forms::CurrentPrompter().Plain(QString::fromUtf8(e.what()));
-    }
-    ShowState();
-    return ApplyFocus();
-}
-
-void Frm_Test::ReadControls()
-{
-    for (const HeaderField &field : HeaderFields()) {
-        QWidget *control = Forms::FindControl(this, QString::fromLatin1(field.name));
-        if (control == ui->ResultPass) {
-            if (ui->ResultPass->document()->isModified())
-                m_shownResultPass = ui->ResultPass->Text().isEmpty() ? QString() : ui->ResultPass->TextRTF();
-            m_logic.Fields.ResultPass = m_shownResultPass;
-            continue;
-        }
-        m_logic.Fields.*field.member = Forms::ControlText(control);
-    }
-    ReadGrid();
     for (int i = 0; i < AgeCaptionRows; ++i) {
         auto *box = Forms::FindControlAs<MaskedBox>(this, QStringLiteral("Txt_Caption%1").arg(i + 1));
         auto *unit = Forms::FindControlAs<QComboBox>(this, QStringLiteral("Cmb_Unit%1").arg(i + 1));
@@ -307,99 +160,17 @@ void Frm_Test::ReadControls()
     }
 }
 
-void Frm_Test::ShowState()
+void Frm_Test::ShowExtra()
 {
-    for (const HeaderField &field : HeaderFields()) {
-        QWidget *control = Forms::FindControl(this, QString::fromLatin1(field.name));
-        const QString &text = m_logic.Fields.*field.member;
-        if (control == ui->ResultPass) {
-            if (text != m_shownResultPass || text.isEmpty()) {
-                if (text.isEmpty())
-                    ui->ResultPass->clear();
-                else
-                    ui->ResultPass->SetTextRTF(text);
-                m_shownResultPass = text;
-            }
-            ui->ResultPass->document()->setModified(false);
-            continue;
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(control)) {
-            // The list's entry when there is one, so that the arrow keys go
-            // on from it; a typed text beside the list otherwise.
-            const int item = combo->findText(text, Qt::MatchFixedString);
-            if (item != combo->currentIndex() || combo->currentText() != text) {
-                combo->setCurrentIndex(item);
-                combo->setCurrentText(text);
-            }
-            continue;
-        }
-        if (Forms::ControlText(control) != text)
-            Forms::SetControlText(control, text);
-    }
-    ui->Cmd_Save->setText(m_logic.SaveCaption());
-    if (m_logic.TakeGridChanged()) {
-        WriteGrid();
-        PlaceEditor(1, 1);
-    }
     if (m_logic.TakeCaptionsChanged())
         ShowCaptions();
 }
 
-bool Frm_Test::ApplyFocus()
+void Frm_Test::LineShown(int row, const Line &line)
 {
-    const QString name = m_logic.TakeFocus();
-    if (name.isEmpty())
-        return false;
-    QWidget *control = Forms::FindControl(this, name);
-    if (!control)
-        return false;
-    Globel::SelectAllFocus(control);
-    return true;
-}
-
-void Frm_Test::ReadGrid()
-{
+    // A line with a help text has its number on green.
     FlexGrid *grid = ui->Grd_Test;
-    m_logic.Rows.clear();
-    for (int r = 1; r < grid->Rows(); ++r) {
-        Line line;
-        for (int c = 0; c < GridCols; ++c)
-            line << grid->TextMatrix(r, c);
-        m_logic.Rows.append(line);
-    }
-    if (m_logic.Rows.isEmpty())
-        m_logic.Rows.append(BlankLine());
-}
-
-void Frm_Test::WriteGrid()
-{
-    FlexGrid *grid = ui->Grd_Test;
-    Globel::ClearGrid(grid, true);
-    grid->SetRows(int(m_logic.Rows.size()) + 1);
-    const QColor green(0, 255, 0);
-    for (int r = 0; r < m_logic.Rows.size(); ++r) {
-        const Line &line = m_logic.Rows[r];
-        for (int c = 0; c < GridCols; ++c)
-            grid->SetTextMatrix(r + 1, c, line.value(c));
-        grid->SetCellBackColor(r + 1, 0, line.value(13).isEmpty() ? grid->CellBackColor(r + 1, 1) : green);
-    }
-}
-
-void Frm_Test::PlaceEditor(int row, int col)
-{
-    FlexGrid *grid = ui->Grd_Test;
-    if (row < 1 || row >= grid->Rows())
-        return;
-    grid->SetRow(row);
-    grid->SetCol(qBound(1, col, GridCols - 1));
-    Globel::ShowGridEditor(ui->Txt_GrdTest, grid);
-}
-
-void Frm_Test::RenumberGrid()
-{
-    FlexGrid *grid = ui->Grd_Test;
-    for (int r = 1; r < grid->Rows() - 1; ++r)
-        grid->SetTextMatrix(r, 0, QString::number(r));
+    grid->SetCellBackColor(row, 0, line.value(13).isEmpty() ? grid->CellBackColor(row, 1) : QColor(0, 255, 0));
 }
 
 void Frm_Test::ShowCaptions()
@@ -429,24 +200,33 @@ void Frm_Test::ShowCaptions()
 
 // -------------------------------------------------------------- the keys
 
-bool Frm_Test::KeyPressed(QWidget *focused, QKeyEvent *event)
+bool Frm_Test::Typed(QWidget *focused, QKeyEvent *event)
 {
-    QWidget *control = OwnerOf(focused);
-    const Qt::KeyboardModifiers held = Held(event);
+    if (event->text().size() != 1)
+        return false;
+    QWidget *control = ControlOf(focused);
+    if (control == ui->Txt_GrdTest) {
+        // Typing stops at the limit of the name and default-result cells.
+        const int length = ui->Txt_GrdTest->text().size() - ui->Txt_GrdTest->selectedText().size();
+        if (!AcceptsTypedKey(ui->Grd_Test->Col(), length, event->key() == Qt::Key_Backspace))
+            return true;
+        return StandardTyped(focused, event);
+    }
+    if (Is(control, "TestCode") || Is(control, "Rate") || Is(control, "ReportDays"))
+        return StandardTyped(focused, event);
+    Globel::ShowMessage(QString(), QStringLiteral("Ready"));
+    return false;
+}
+
+bool Frm_Test::KeyPressed(QWidget *control, QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (held != Qt::NoModifier)
+        return false;
     const int key = event->key();
     const bool inEditor = control == ui->Txt_GrdTest;
     const bool inFrame = control && ui->Fra_Caption->isAncestorOf(control);
-
-    if (inEditor && held == (Qt::ShiftModifier | Qt::ControlModifier)
-        && (key == Qt::Key_Insert || key == Qt::Key_Delete)) {
-        Globel::GridInsertDeleteRow(key == Qt::Key_Insert ? Globel::KeyInsert : Globel::KeyDelete, ui->Grd_Test,
-                                    ui->Grd_Test->Row());
-        RenumberGrid();
-        PlaceEditor(qMin(ui->Grd_Test->Row(), ui->Grd_Test->Rows() - 1), ui->Grd_Test->Col());
-        return true;
-    }
-    if (held != Qt::NoModifier)
-        return false;
 
     switch (key) {
     case Qt::Key_Return:
@@ -467,9 +247,7 @@ bool Frm_Test::KeyPressed(QWidget *focused, QKeyEvent *event)
             return Run([this] { m_logic.LoadTest(); });
         return false;
     case Qt::Key_Escape:
-        if (inFrame)
-            return CaptionChain(control, false);
-        return false;
+        return inFrame && CaptionChain(control, false);
     case Qt::Key_Insert:
         if (inEditor || control == ui->ResultPass) {
             EditText(control);
@@ -478,28 +256,23 @@ bool Frm_Test::KeyPressed(QWidget *focused, QKeyEvent *event)
         return false;
     case Qt::Key_F1:
         if (control == ui->TestCode || control == ui->TestName || control == ui->Cmd_Search) {
-            if (PickTest(AllTestsBrowseSql(), {}, QString(), 0, 1))
-                LoadPicked(Globel::BrowseResult[0]);
+            LoadPicked(Pick(AllTestsBrowseSql(), {}, QString(), 2, 1), 0);
             return true;
         }
         if (inEditor) {
-            if (ui->Grd_Test->Col() == 1 && PickTest(AllTestsBrowseSql(), {}, QString(), 0, 1)) {
-                ui->Txt_GrdTest->setText(Globel::BrowseResult[0]);
+            if (ui->Grd_Test->Col() != 1)
+                return true;
+            if (const auto row = Pick(AllTestsBrowseSql(), {}, QString(), 2, 1); row && !row->value(0).isEmpty()) {
+                ui->Txt_GrdTest->setText(row->value(0));
                 ui->Txt_GrdTest->setFocus();
             }
             return true;
         }
-        if (Globel::ShowLookup(this)) {
-            const QString first = Globel::BrowseResult[0];
-            if (auto *box = qobject_cast<QLineEdit *>(control); box && !first.isEmpty())
-                box->setText(first);
-        }
-        return true;
+        return false;  // the control's look-up
     case Qt::Key_F3:
         if (control == ui->GroupName && !ui->GroupName->currentText().isEmpty()) {
-            ReadControls();
-            if (PickTest(GroupTestsBrowseSql(), {m_logic.Fields.GroupID.toLongLong()}, QString(), 0, 0))
-                LoadPicked(Globel::BrowseResult[0]);
+            Run([] {});  // the group box into the state
+            LoadPicked(Pick(GroupTestsBrowseSql(), {ui->GroupID->text().toLongLong()}, QString(), 2, 0), 0);
         }
         return true;
     default:
@@ -524,17 +297,11 @@ bool Frm_Test::CaptionChain(QWidget *focused, bool forward)
     return true;
 }
 
-bool Frm_Test::PickTest(const QString &sql, const QVariantList &params, const QString &caption, int codeColumn,
-                        int narrowColumn)
+void Frm_Test::LoadPicked(const std::optional<QStringList> &row, int codeColumn)
 {
-    Globel::SetBrowseColWidth(narrowColumn, 5);
-    Globel::ShowBrowse(sql, params, caption, 2);
-    return !Globel::BrowseResult[codeColumn].isEmpty();
-}
-
-void Frm_Test::LoadPicked(const QString &code)
-{
-    ui->TestCode->setText(code);
+    if (!row || row->value(codeColumn).isEmpty())
+        return;
+    ui->TestCode->setText(row->value(codeColumn));
     Run([this] {
         m_logic.SetEditMode();
         m_logic.LoadTest();
@@ -565,30 +332,15 @@ void Frm_Test::EditText(QWidget *box)
 
 bool Frm_Test::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && watched == ui->TestCode) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool left = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (watched == ui->TestCode && left && m_logic.EntryMode == QLatin1String("Edit"))
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && m_logic.EntryMode == Entry::Mode::Edit)
             Run([this] { m_logic.LeaveTestCode(); });
-        else if (watched == ui->Txt_GrdTest && left)
-            RenumberGrid();
-    } else if (event->type() == QEvent::FocusIn && watched == ui->Grd_Test) {
-        PlaceEditor(qMax(1, ui->Grd_Test->Row()), qMax(1, ui->Grd_Test->Col()));
     } else if (event->type() == QEvent::Resize && watched == ui->Pnl_Grid && ui->Fra_Caption->isVisible()) {
         ShowCaptions();
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Frm_Test::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    // A child window is centred in the main window's client area.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        Globel::CenterForm(sub);
+    return Entry::Screen::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------ the screens

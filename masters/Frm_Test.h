@@ -1,17 +1,17 @@
 #pragma once
 // "Test Profile": the test master screen, a child window of the main window.
 //
-// The form shows the state of a TestMaster::Logic and wires the keys and
-// buttons to it: before an action it copies its boxes, the grid and the
-// caption frame into the logic, runs the rule, and shows the state again
-// (the focus the rule asked for included). Other screens drive it directly:
+// An entry screen on the base (core/widgets/EntryScreen.h) over
+// TestMaster::Logic: the base shows the logic's fields and lines and runs
+// the standard buttons; this class adds the screen's own keys (Enter in
+// TestCode loads, F1 and F3 pick lists, Insert for the value editor), the
+// caption frame and the grid's line copy. Other screens drive it directly:
 // they put a code into TestCode() and call GetTest().
 #include <QString>
-#include <QWidget>
 
-#include <functional>
 #include <memory>
 
+#include "core/widgets/EntryScreen.h"
 #include "masters/TestMasterLogic.h"
 
 class FlexGrid;
@@ -19,14 +19,13 @@ class QComboBox;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
-class QShowEvent;
 class RichTextBox;
 
 namespace Ui {
 class Frm_Test;
 }
 
-class Frm_Test : public QWidget {
+class Frm_Test : public Entry::Screen {
     Q_OBJECT
 public:
     explicit Frm_Test(QWidget *parent = nullptr);
@@ -52,46 +51,27 @@ public:
     QWidget *Fra_Caption() const;
 
 public slots:
-    void Cmd_Save_Click();
-    void Cmd_Delete_Click();
-    void Cmd_Search_Click();
-    void Cmd_Refresh_Click();
-    void Cmd_Exit_Click();
-    void Cmd_InsertRow_Click();
-    void Cmd_DeleteRow_Click();
+    void Cmd_Search_Click() override;
     void Cmd_SetRange_Click();
     void Cmd_CaptionOk_Click();
     void Cmd_CaptionCancel_Click();
 
 protected:
+    bool KeyPressed(QWidget *control, QKeyEvent *event) override;
+    bool Typed(QWidget *focused, QKeyEvent *event) override;
+    void ReadExtra() override;
+    void ShowExtra() override;
+    void LineShown(int row, const TestMaster::Line &line) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    // Runs one handler: the controls into the state, the action, the state
-    // back into the controls. A database failure shows its description in a
-    // plain box and ends the action. True when the action asked for a focus.
-    bool Run(const std::function<void()> &action);
-    void ReadControls();
-    void ShowState();
-    bool ApplyFocus();
-    void ReadGrid();
-    void WriteGrid();
-    void PlaceEditor(int row, int col);
-    void RenumberGrid();
     void ShowCaptions();
-
-    bool KeyPressed(QWidget *focused, QKeyEvent *event);
     bool CaptionChain(QWidget *focused, bool forward);
-    bool PickTest(const QString &sql, const QVariantList &params, const QString &caption,
-                  int codeColumn, int narrowColumn);
-    void LoadPicked(const QString &code);
+    void LoadPicked(const std::optional<QStringList> &row, int codeColumn);
     void EditText(QWidget *box);
 
     std::unique_ptr<Ui::Frm_Test> ui;
     TestMaster::Logic m_logic;
-    QString m_shownResultPass;
-    bool m_centred = false;
 };
 
 namespace Masters {

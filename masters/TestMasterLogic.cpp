@@ -20,6 +20,8 @@ Forms::Prompter &Box() { return Forms::CurrentPrompter(); }
 
 QString Caps(const QString &text) { return text.trimmed().toUpper(); }
 
+using Entry::Mode;
+
 const char *const kTestSeries = "TESTID";
 const char *const kNewDeptID = "D001";
 
@@ -36,36 +38,7 @@ bool IsNumberText(const QString &text)
     return text.isEmpty() || Values::IsNumeric(text);
 }
 
-// The data rows of the grid (all but the entry row) for the line saver:
-// the test's number and code, then the grid's columns. A rich-text default
-// result is stored as it stands: the "'" of its escapes is no typed one.
-class LineRows : public Globel::RowSource {
-public:
-    LineRows(const QVector<Line> &rows, const QString &testId, const QString &code)
-        : m_rows(rows), m_testId(testId), m_code(code)
-    {
-    }
-    int RowCount() const override { return qMax(0, int(m_rows.size()) - 1); }
-    std::optional<Globel::RowValue> Value(int row, int field, const QString &) const override
-    {
-        if (field == 0)
-            return Globel::RowValue{m_testId, true};
-        if (field == 1)
-            return Globel::RowValue{m_code, true};
-        const int col = field - 2;
-        const QString text = m_rows.at(row).value(col);
-        return Globel::RowValue{text, !(col == 2 && Rtf::IsRtf(text))};
-    }
-
-private:
-    const QVector<Line> &m_rows;
-    QString m_testId;
-    QString m_code;
-};
-
-const char *const kTestColumns =
-    "DeptID,TestID,TestCode,TestName,TestInitial,Rate,ResultPass,ResultFail,ReportDays,TestType,GroupID,"
-    "PrintRefValue,PrintSeprate";
+const char *const kTestByCode = "Select TestID From Test Where UCase(TestCode) = ?";
 
 const char *const kCaptionColumns[AgeCaptionRows] = {
     "NormalDefault", "NormalQuater", "Normal1", "Normal6", "Normal12", "Normalmale", "NormalFemale"};
@@ -74,24 +47,26 @@ const char *const kCaptionColumns[AgeCaptionRows] = {
 
 // ---------------------------------------------------------------- header
 
-const QVector<HeaderField> &HeaderFields()
+const Entry::Bindings &Bindings()
 {
-    static const QVector<HeaderField> fields = {
-        {"TestID", &Header::TestID},
-        {"DeptID", &Header::DeptID},
-        {"TestCode", &Header::TestCode},
-        {"TestName", &Header::TestName},
-        {"TestInitial", &Header::TestInitial},
-        {"GroupID", &Header::GroupID},
-        {"GroupName", &Header::GroupName},
-        {"Rate", &Header::Rate},
-        {"ReportDays", &Header::ReportDays},
-        {"ResultPass", &Header::ResultPass},
-        {"ResultFail", &Header::ResultFail},
-        {"PrintRefValue", &Header::PrintRefValue},
-        {"PrintSeprate", &Header::PrintSeprate},
-    };
-    return fields;
+    static const Entry::Bindings bindings = [] {
+        Entry::Bindings b;
+        b.table = QStringLiteral("Test");
+        for (const char *name : {"TestID", "DeptID", "TestCode", "TestName", "TestInitial", "GroupID"})
+            b.fields.append({QString::fromLatin1(name)});
+        b.fields.append({QStringLiteral("GroupName"), Entry::Kind::Combo, false});
+        b.fields.append({QStringLiteral("Rate")});
+        b.fields.append({QStringLiteral("ReportDays")});
+        b.fields.append({QStringLiteral("ResultPass"), Entry::Kind::RichText});
+        b.fields.append({QStringLiteral("ResultFail")});
+        b.fields.append({QStringLiteral("PrintRefValue"), Entry::Kind::Combo});
+        b.fields.append({QStringLiteral("PrintSeprate"), Entry::Kind::Combo});
+        b.grid = Entry::Grid{QStringLiteral("Grd_Test"), QStringLiteral("Txt_GrdTest"), QStringLiteral("TestItem"),
+                             LineColumns(), QString::fromLatin1(DefaultGridHeader),
+                             QString::fromLatin1(EditableColumns), true};
+        return b;
+    }();
+    return bindings;
 }
 
 // --------------------------------------------------------------- the grid
@@ -127,12 +102,6 @@ bool AcceptsTypedKey(int col, int length, bool backspace)
     return true;
 }
 
-void Renumber(QVector<Line> &rows)
-{
-    for (int r = 0; r + 1 < rows.size(); ++r)
-        rows[r][0] = QString::number(r + 1);
-}
-
 int CopyLinesInto(QVector<Line> &rows, int current, const QVector<Line> &copied)
 {
     if (rows.isEmpty())
@@ -161,7 +130,7 @@ int CopyLinesInto(QVector<Line> &rows, int current, const QVector<Line> &copied)
         for (int i = 0; i < lines.size(); ++i)
             rows.insert(index + i, lines[i]);
     }
-    Renumber(rows);
+    Entry::Renumber(rows);
     return index + int(lines.size()) + 1;
 }
 
@@ -250,24 +219,7 @@ QString SearchBrowseSql() { return QStringLiteral("Select * From BrowseTestList"
 
 // ------------------------------------------------------------- the screen
 
-Logic::Logic()
-{
-    Rows.append(BlankLine());
-}
-
-QString Logic::TakeFocus()
-{
-    QString focus = m_focus;
-    m_focus.clear();
-    return focus;
-}
-
-bool Logic::TakeGridChanged()
-{
-    const bool changed = m_gridChanged;
-    m_gridChanged = false;
-    return changed;
-}
+Logic::Logic() : Entry::Logic(Bindings()) {}
 
 bool Logic::TakeCaptionsChanged()
 {
@@ -278,45 +230,34 @@ bool Logic::TakeCaptionsChanged()
 
 void Logic::SetAddMode()
 {
-    EntryMode = QStringLiteral("Add");
-    Fields.TestID = Globel::GetCounter(QString::fromLatin1(kTestSeries));
-    Fields.DeptID = QString::fromLatin1(kNewDeptID);
+    Entry::Logic::SetAddMode();
+    Fields["TestID"] = Globel::GetCounter(QString::fromLatin1(kTestSeries));
+    Fields["DeptID"] = QString::fromLatin1(kNewDeptID);
 }
 
 void Logic::SetEditMode()
 {
-    EntryMode = QStringLiteral("Edit");
-    m_focus = QStringLiteral("TestName");
+    Entry::Logic::SetEditMode();
+    Focus(QStringLiteral("TestName"));
 }
 
 bool Logic::ValidSave()
 {
-    if (EntryMode.isEmpty()) {
-        Box().Plain(QString::fromLatin1(Text::NoMode));
-        return false;
-    }
-    if (Fields.DeptID.isEmpty()) {
+    if (EntryMode == Mode::None)
+        return Refuse(QString::fromLatin1(Text::NoMode), Entry::Channel::Box);
+    if (Fields["DeptID"].isEmpty()) {
         Globel::ShowMessage(QString::fromLatin1(Text::FillDeptID), 1);
-        return false;
+        return Refused(QString::fromLatin1(Text::FillDeptID), Entry::Channel::Box);
     }
-    if (Fields.TestCode.isEmpty()) {
-        Box().Plain(QString::fromLatin1(Text::FillTestCode));
-        m_focus = QStringLiteral("TestCode");
-        return false;
-    }
-    if (EntryMode != QLatin1String("Add"))
+    if (Fields["TestCode"].isEmpty())
+        return Refuse(QString::fromLatin1(Text::FillTestCode), Entry::Channel::Box, QStringLiteral("TestCode"));
+    if (EntryMode != Mode::Add)
         return true;
-    if (!Globel::RecordExists(QStringLiteral("Select TestID From Test Where UCase(TestCode) = ?"),
-                              {Caps(Fields.TestCode)}))
+    // The code as it would be stored: "x'y" is the stored "X`Y".
+    if (!Globel::RecordExists(QString::fromLatin1(kTestByCode), {Key(Fields["TestCode"])}))
         return true;
-    Forms::MessageRequest question;
-    question.text = QString::fromLatin1(Text::EntryFound);
-    question.title = QString::fromLatin1(Text::ModifyTitle);
-    question.buttons = Forms::Buttons::OkCancel;
-    question.icon = Forms::Icon::Question;
-    question.defaultButton = Forms::Answer::Ok;
-    if (Box().Message(question) != Forms::Answer::Ok) {
-        m_focus = QStringLiteral("TestCode");
+    if (!AskEntryFound(true)) {
+        Focus(QStringLiteral("TestCode"));
         return false;
     }
     SetEditMode();
@@ -328,34 +269,33 @@ bool Logic::ValidSave()
 bool Logic::LoadStored()
 {
     Db::Recordset rs = Globel::OpenRecordset(
-        QStringLiteral("Select * From Test Where UCase(TestCode) = ?"), {Caps(Fields.TestCode)});
+        QStringLiteral("Select * From Test Where UCase(TestCode) = ?"), {Key(Fields["TestCode"])});
     if (!Globel::HasRecords(rs)) {
         Box().Inform(QString::fromLatin1(Text::NoEntry));
         return false;
     }
-    for (const HeaderField &field : HeaderFields()) {
-        const QString name = QString::fromLatin1(field.name);
-        if (!rs.HasField(name))
+    for (const Entry::Field &field : Binding().fields) {
+        if (!rs.HasField(field.name))
             continue;
         // As the form filler shows a row: a stored 0 shows as an empty box.
-        const QString text = Globel::NullToText(rs.Value(name));
-        Fields.*field.member = text == QLatin1String("0") ? QString() : text;
+        const QString text = Globel::NullToText(rs.Value(field.name));
+        Fields[field.name] = text == QLatin1String("0") ? QString() : text;
     }
     // A profile (TestType 1) belongs to the profile screen even when it
     // carries a report group; a row without a group is one too.
     const bool profile = Globel::NullToText(rs.Value(QStringLiteral("TestType"))) == QLatin1String("1");
-    if (profile || Fields.GroupID.isEmpty()) {
+    if (profile || Fields["GroupID"].isEmpty()) {
         Box().Plain(QString::fromLatin1(Text::Profile));
         Refresh();
         return false;
     }
     GetGroupNamefromID();
-    Rows = LinesOfTest(Fields.TestCode);
+    Rows = LinesOfTest(Fields["TestCode"]);
     Rows.append(BlankLine());
-    m_gridChanged = true;
-    m_focus = QStringLiteral("TestName");
+    GridChanged();
+    Focus(QStringLiteral("TestName"));
     if (UseAgeCaptions)
-        LoadCaptions(Fields.TestID);
+        LoadCaptions(Fields["TestID"]);
     return true;
 }
 
@@ -367,10 +307,10 @@ void Logic::LoadTest()
     const bool loaded = m_loadedByValidSave;
     m_loadedByValidSave = false;
     // A code that is not stored ends the loading with the boxes as they were.
-    if (EntryMode == QLatin1String("Edit") && !loaded && !LoadStored())
+    if (EntryMode == Mode::Edit && !loaded && !LoadStored())
         return;
-    if (Fields.TestInitial.isEmpty())
-        Fields.TestInitial = Fields.TestCode;
+    if (Fields["TestInitial"].isEmpty())
+        Fields["TestInitial"] = Fields["TestCode"];
 }
 
 void Logic::GetGroupNamefromID()
@@ -378,9 +318,9 @@ void Logic::GetGroupNamefromID()
     try {
         Db::Recordset rs = Globel::OpenRecordset(
             QStringLiteral("Select GroupName From TestGroup Where GroupID = ?"),
-            {Values::Val(Fields.GroupID)});
+            {Values::Val(Fields["GroupID"])});
         if (Globel::HasRecords(rs))
-            Fields.GroupName = Globel::NullToText(rs.Value(0));
+            Fields["GroupName"] = Globel::NullToText(rs.Value(0));
     } catch (const Db::Error &e) {
         Box().Plain(e.Description());
     }
@@ -398,188 +338,132 @@ QStringList Logic::GroupNames()
 
 void Logic::LeaveTestCode()
 {
-    if (EntryMode != QLatin1String("Edit"))
+    if (EntryMode != Mode::Edit)
         return;
-    const QString id = Globel::GetValue(
-        QStringLiteral("Select TestID From Test Where UCase(TestCode) = ?"), {Caps(Fields.TestCode)});
-    if (!id.isEmpty() && id != Fields.TestID.trimmed()) {
+    const QString id = Globel::GetValue(QString::fromLatin1(kTestByCode), {Key(Fields["TestCode"])});
+    if (!id.isEmpty() && id != Fields["TestID"].trimmed()) {
         Box().Inform(QString::fromLatin1(Text::CodeExists));
-        Fields.TestCode.clear();
+        Fields["TestCode"].clear();
     }
 }
 
 void Logic::GroupChosen(const QString &name)
 {
     const QString id = Globel::GetValue(
-        QStringLiteral("Select GroupID From TestGroup Where UCase(GroupName) = ?"), {Caps(name)});
+        QStringLiteral("Select GroupID From TestGroup Where UCase(GroupName) = ?"), {Key(name)});
     if (!id.isEmpty())
-        Fields.GroupID = id;
+        Fields["GroupID"] = id;
 }
 
 void Logic::Refresh()
 {
-    Fields = Header();
-    Rows = {BlankLine()};
-    m_gridChanged = true;
-    SetAddMode();
-    Fields.PrintRefValue = QStringLiteral("No");
-    m_focus = QStringLiteral("TestCode");
+    Entry::Logic::Refresh();
+    Fields["PrintRefValue"] = QStringLiteral("No");
+    Focus(QStringLiteral("TestCode"));
     ResetCaptions();
 }
 
-bool Logic::Save()
+bool Logic::Validate()
 {
-    if (Fields.GroupName.trimmed().isEmpty()) {
-        Box().Plain(QString::fromLatin1(Text::FillGroupName));
-        m_focus = QStringLiteral("GroupName");
-        return false;
-    }
-    if (!ValidSave()) {
-        Box().Plain(QString::fromLatin1(Text::CheckEntries));
-        return false;
-    }
-    if (EntryMode == QLatin1String("Add"))
-        Fields.TestID = Globel::GetCounter(QString::fromLatin1(kTestSeries));
+    if (Fields["GroupName"].trimmed().isEmpty())
+        return Refuse(QString::fromLatin1(Text::FillGroupName), Entry::Channel::Box, QStringLiteral("GroupName"));
+    if (!ValidSave())
+        return Refuse(QString::fromLatin1(Text::CheckEntries), Entry::Channel::Box);
+    // The group shown is the group stored: a name typed beside the list
+    // (also over an autocompleted one) is refused, a listed one gives its
+    // number whether it was chosen or typed.
+    const QString groupId = Globel::GetValue(
+        QStringLiteral("Select GroupID From TestGroup Where UCase(GroupName) = ?"), {Key(Fields["GroupName"])});
+    if (groupId.isEmpty())
+        return Refuse(QString::fromLatin1(Text::GroupNotListed), Entry::Channel::Box, QStringLiteral("GroupName"));
+    Fields["GroupID"] = groupId;
+    if (EntryMode == Mode::Add)
+        Fields["TestID"] = Globel::GetCounter(QString::fromLatin1(kTestSeries));
     const Line first = Rows.isEmpty() ? BlankLine() : Rows.first();
-    if (first.value(1).isEmpty() && first.value(2).isEmpty()) {
-        Box().Plain(QString::fromLatin1(Text::FillOneRow));
-        m_focus = QStringLiteral("ReportDays");
-        return false;
-    }
+    if (first.value(1).isEmpty() && first.value(2).isEmpty())
+        return Refuse(QString::fromLatin1(Text::FillOneRow), Entry::Channel::Box, QStringLiteral("ReportDays"));
     // The lines are checked before anything is written: a grid must hold a
     // line besides its blank entry row.
-    if (Rows.size() < 2) {
-        Box().Inform(QString::fromLatin1(Text::TooFewRows));
-        return false;
-    }
-    const int shownId = int(Values::Val(Fields.TestID));
-    if (shownId > LastTestID) {
-        Box().Inform(QString::fromLatin1(Text::IndexOutOfRange));
+    if (Rows.size() < 2)
+        return Refuse(QString::fromLatin1(Text::TooFewRows), Entry::Channel::Information);
+    if (int(Values::Val(Fields["TestID"])) > LastTestID) {
+        Refuse(QString::fromLatin1(Text::IndexOutOfRange), Entry::Channel::Information);
         Refresh();
         return false;
     }
-    const std::pair<const char *, QString> numbers[] = {{"Rate", Fields.Rate}, {"ReportDays", Fields.ReportDays}};
-    for (const auto &number : numbers) {
-        if (!IsNumberText(number.second)) {
-            Box().Plain(QString::fromLatin1(Text::FillNumber) + number.second);
-            m_focus = QString::fromLatin1(number.first);
-            return false;
-        }
+    for (const char *number : {"Rate", "ReportDays"}) {
+        const QString text = Fields[QString::fromLatin1(number)];
+        if (!IsNumberText(text))
+            return Refuse(QString::fromLatin1(Text::FillNumber) + text, Entry::Channel::Box,
+                          QString::fromLatin1(number));
     }
-    if (!WriteTest(shownId))
-        return false;
-    Refresh();
-    m_focus = QStringLiteral("TestCode");
     return true;
 }
 
-bool Logic::WriteTest(int shownId)
+Globel::SaveStatus Logic::Write(Db::Connection &db)
 {
-    Db::Connection &db = Globel::Deredarion();
-    const bool edit = EntryMode == QLatin1String("Edit");
-    Renumber(Rows);
-    // The header, the lines and the captions are one unit: the savers run
-    // inside this transaction, and whatever they do not report as saved
-    // undoes all of it (also a failure: the transaction is gone before the
-    // box shows it).
-    try {
-        Db::Transaction trans(db);
-        int testId = shownId;
-        if (edit) {
-            Globel::IncrementCounter(QString::fromLatin1(kTestSeries));
-        } else {
-            // The number stored is taken from the series now, so that two
-            // windows never store one number; it may be above the one shown.
-            testId = int(Values::Val(Globel::TakeCounter(db, QString::fromLatin1(kTestSeries))));
-            if (testId > LastTestID) {
-                trans.Rollback();
-                Box().Inform(QString::fromLatin1(Text::IndexOutOfRange));
-                Refresh();
-                return false;
-            }
+    // The header, the lines and the captions are one unit: the base's
+    // transaction undoes all of it unless every saver reports Saved.
+    int testId = int(Values::Val(Fields["TestID"]));
+    if (EntryMode == Mode::Edit) {
+        Globel::IncrementCounter(QString::fromLatin1(kTestSeries));
+    } else {
+        // The number stored is taken from the series now, so that two
+        // windows never store one number; it may be above the one shown.
+        testId = int(Values::Val(Globel::TakeCounter(db, QString::fromLatin1(kTestSeries))));
+        if (testId > LastTestID) {
+            Refuse(QString::fromLatin1(Text::IndexOutOfRange), Entry::Channel::Information);
+            Refresh();
+            return Globel::SaveStatus::Refused;
         }
-        Fields.TestID = QString::number(testId);
-        const QString id = Fields.TestID;
-        const QString code = Fields.TestCode.trimmed();
-
-        Globel::RecordValues test;
-        for (const HeaderField &field : HeaderFields()) {
-            const QString name = QString::fromLatin1(field.name);
-            if (name == QLatin1String("GroupName"))
-                continue;  // shown for GroupID, not a column
-            if (name == QLatin1String("TestCode"))
-                test.AddText(name, code);
-            else if (name == QLatin1String("ResultPass") && Rtf::IsRtf(Fields.ResultPass))
-                test.AddValue(name, Fields.ResultPass);  // the "'" of its escapes is no typed one
-            else
-                test.AddText(name, Fields.*field.member);
-        }
-        test.AddValue(QStringLiteral("TestType"), 0);
-        if (Globel::SaveRecord(EntryMode, QStringLiteral("Test"), QString::fromLatin1(kTestColumns), test,
-                               QStringLiteral("Delete From Test Where TestID = ?"), {testId})
-            != Globel::SaveStatus::Saved)
-            return false;
-
-        QStringList fields = {QStringLiteral("TestID"), QStringLiteral("TestCode")};
-        fields += LineColumns();
-        const LineRows lines(Rows, id, code);
-        if (Globel::SaveRows(EntryMode, QStringLiteral("TestItem"), fields, lines,
-                             QStringLiteral("Delete From TestItem Where TestID = ?"), {testId})
-            != Globel::SaveStatus::Saved)
-            return false;
-
-        if (UseAgeCaptions && CaptionsConfirmed) {
-            Globel::RecordValues captions;
-            captions.AddText(QStringLiteral("TestID"), id);
-            QString columns = QStringLiteral("TestID");
-            for (int i = 0; i < AgeCaptionRows; ++i) {
-                captions.AddText(QString::fromLatin1(kCaptionColumns[i]), CaptionText(Captions[i]));
-                columns += QLatin1Char(',') + QString::fromLatin1(kCaptionColumns[i]);
-            }
-            if (Globel::SaveRecord(QStringLiteral("Edit"), QStringLiteral("TestAgeCaption"), columns, captions,
-                                   QStringLiteral("Delete From TestAgeCaption Where TestID = ?"), {testId})
-                != Globel::SaveStatus::Saved)
-                return false;
-        }
-        trans.Commit();
-        return true;
-    } catch (const Db::Error &e) {
-        Box().Plain(e.Description());
-        return false;
     }
+    Fields["TestID"] = QString::number(testId);
+    Fields["TestCode"] = Fields["TestCode"].trimmed();
+    Renumber();
+
+    Globel::SaveStatus status = SaveFields({{QStringLiteral("TestType"), 0}},
+                                           QStringLiteral("Delete From Test Where TestID = ?"), {testId});
+    if (status != Globel::SaveStatus::Saved)
+        return status;
+    status = SaveLines({{QStringLiteral("TestID"), Fields["TestID"]}, {QStringLiteral("TestCode"), Fields["TestCode"]}},
+                       QStringLiteral("Delete From TestItem Where TestID = ?"), {testId});
+    if (status != Globel::SaveStatus::Saved || !UseAgeCaptions || !CaptionsConfirmed)
+        return status;
+    Globel::RecordValues captions;
+    captions.AddText(QStringLiteral("TestID"), Fields["TestID"]);
+    QString columns = QStringLiteral("TestID");
+    for (int i = 0; i < AgeCaptionRows; ++i) {
+        captions.AddText(QString::fromLatin1(kCaptionColumns[i]), CaptionText(Captions[i]));
+        columns += QLatin1Char(',') + QString::fromLatin1(kCaptionColumns[i]);
+    }
+    return Globel::SaveRecord(QStringLiteral("Edit"), QStringLiteral("TestAgeCaption"), columns, captions,
+                              QStringLiteral("Delete From TestAgeCaption Where TestID = ?"), {testId});
 }
 
-bool Logic::Delete()
+void Logic::Saved()
 {
-    const QString code = Fields.TestCode;
-    if (IsQuickTest(code) || Fields.TestID.isEmpty())
-        return false;
+    Refresh();
+    Focus(QStringLiteral("TestCode"));
+}
+
+bool Logic::CanDelete() const
+{
     // Only a test that was loaded is removed: in add mode the number shown
     // is the next one of the series, not a stored test.
-    if (EntryMode != QLatin1String("Edit"))
-        return false;
-    if (!Globel::ShowMessage(QString(), "Delete"))
-        return false;
-    const int testId = int(Values::Val(Fields.TestID));
-    Db::Connection &db = Globel::Deredarion();
-    try {
-        Db::Transaction trans(db);
-        db.Execute(QStringLiteral("Delete From Test Where TestID = ?"), {testId});
-        db.Execute(QStringLiteral("Delete From TestItem Where TestID = ?"), {testId});
-        db.Execute(QStringLiteral("Delete From CentreRate Where TestID = ?"), {testId});
-        for (int r = 0; r + 1 < Rows.size(); ++r) {
-            const QString help = Rows[r].value(13);
-            if (!help.isEmpty())
-                db.Execute(QStringLiteral("Delete From TestHelp Where Helpcode = ? And TestId = ?"),
-                           {help, testId});
-        }
-        trans.Commit();
-    } catch (const Db::Error &e) {
-        Box().Plain(e.Description());
-        return false;
+    return !IsQuickTest(Fields["TestCode"]) && !Fields["TestID"].isEmpty() && EntryMode == Mode::Edit;
+}
+
+void Logic::Remove(Db::Connection &db)
+{
+    const int testId = int(Values::Val(Fields["TestID"]));
+    db.Execute(QStringLiteral("Delete From Test Where TestID = ?"), {testId});
+    db.Execute(QStringLiteral("Delete From TestItem Where TestID = ?"), {testId});
+    db.Execute(QStringLiteral("Delete From CentreRate Where TestID = ?"), {testId});
+    for (int r = 0; r + 1 < Rows.size(); ++r) {
+        const QString help = Rows[r].value(13);
+        if (!help.isEmpty())
+            db.Execute(QStringLiteral("Delete From TestHelp Where Helpcode = ? And TestId = ?"), {help, testId});
     }
-    Refresh();
-    return true;
 }
 
 QVector<Line> Logic::LinesOfTest(const QString &code)
@@ -587,7 +471,7 @@ QVector<Line> Logic::LinesOfTest(const QString &code)
     QVector<Line> lines;
     Db::Recordset rs = Globel::OpenRecordset(
         QStringLiteral("Select * From TestItem Where UCase(TestCode) = ? Order By ItemOrder"),
-        {Caps(code)});
+        {Logic::Key(code)});
     for (; !rs.Eof(); rs.MoveNext()) {
         Line line;
         for (const QString &column : LineColumns())
@@ -607,7 +491,7 @@ int Logic::OfferLineCopy(int row, const QString &text)
     if (!Box().Confirm(QString::fromLatin1(Text::AddThisTest), QString(), Forms::Icon::None))
         return -1;
     const int next = CopyLinesInto(Rows, row, lines);
-    m_gridChanged = true;
+    GridChanged();
     return next;
 }
 
@@ -617,23 +501,23 @@ void Logic::ShowCaptionFrame()
 {
     CaptionFrameShown = true;
     m_captionsChanged = true;
-    m_focus = QStringLiteral("Txt_Caption1");
+    Focus(QStringLiteral("Txt_Caption1"));
 }
 
 bool Logic::ConfirmCaptions()
 {
-    if (Fields.TestName.trimmed().isEmpty() || Fields.TestCode.trimmed().isEmpty())
+    if (Fields["TestName"].trimmed().isEmpty() || Fields["TestCode"].trimmed().isEmpty())
         return false;
     const CaptionCheck check = CheckCaptions(Captions);
     m_captionsChanged = true;
     if (check.emptyBox >= 0) {
         Box().Inform(QString::fromLatin1(Text::FillCaption));
-        m_focus = QStringLiteral("Txt_Caption%1").arg(check.emptyBox + 1);
+        Focus(QStringLiteral("Txt_Caption%1").arg(check.emptyBox + 1));
         return false;
     }
     if (check.badUnit >= 0) {
         Box().Inform(QString::fromLatin1(Text::SelectAgeType));
-        m_focus = QStringLiteral("Cmb_Unit%1").arg(check.badUnit + 1);
+        Focus(QStringLiteral("Cmb_Unit%1").arg(check.badUnit + 1));
         return false;
     }
     m_captionsLoaded = true;

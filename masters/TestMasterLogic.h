@@ -3,20 +3,16 @@
 //
 // One test of the catalogue: its header row in Test (TestType 0), its
 // result lines in TestItem and, with the switch "TEST AGE CAPTION" on, the
-// captions of its age-dependent range columns in TestAgeCaption. The class
-// holds the screen's state (the entry mode, the header texts, the grid's
-// data rows and the caption boxes) and runs every rule on it: the checks
-// before a save, loading, the line copy, saving and deleting. Frm_Test
-// copies its controls into this state before each action and shows the
-// state afterwards; boxes and questions go through the current prompter,
-// so the whole screen can be driven from a test.
+// captions of its age-dependent range columns in TestAgeCaption. Besides
+// the base's state (mode, fields, grid lines) the class holds the caption
+// boxes, and runs the screen's rules: the checks before a save, loading,
+// the line copy, saving and deleting. Boxes and questions go through the
+// current prompter, so the whole screen can be driven from a test.
 //
-// The way an entry screen is built: a Designer form whose control names are
-// the column names, a logic class like this one beside it holding the state
-// and the rules, and the form wiring keys and buttons to the logic. The
-// logic writes through the widget-free savers (Globel::SaveRecord for a
-// header row, Globel::SaveRows for its lines), all inside one transaction
-// of its own that it rolls back when a saver does not report Saved.
+// The screen stands on the entry-screen base (core/EntryLogic.h): the
+// binding table below, the checks before a save (Validate), the statements
+// of a save (Write: the header row, the lines and the captions, as one
+// transaction the base opens) and the deletes (Remove).
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -24,35 +20,14 @@
 
 #include <array>
 
+#include "core/EntryLogic.h"
+
 namespace TestMaster {
 
-// ---------------------------------------------------------------- header
-
-// The header texts, named like the controls and the Test columns.
-struct Header {
-    QString TestID;
-    QString DeptID;
-    QString TestCode;
-    QString TestName;
-    QString TestInitial;
-    QString GroupID;
-    QString GroupName;
-    QString Rate;
-    QString ReportDays;
-    QString ResultPass;
-    QString ResultFail;
-    QString PrintRefValue;
-    QString PrintSeprate;
-};
-
-// The header boxes by control name, in the screen's order; GroupName is a
-// combo, the others text boxes (TestID, DeptID, GroupID and ResultFail
-// hidden), ResultPass the foot-note box.
-struct HeaderField {
-    const char *name;
-    QString Header::*member;
-};
-const QVector<HeaderField> &HeaderFields();
+// The binding table: the header boxes by control name (TestID, DeptID,
+// GroupID and ResultFail hidden; GroupName, shown for GroupID, is no
+// column), the foot note, and the result-line grid.
+const Entry::Bindings &Bindings();
 
 // --------------------------------------------------------------- the grid
 
@@ -70,7 +45,7 @@ inline const char *const EditableColumns = "1,2,3,4,5,6,7,8,9,10,11,12,13";
 constexpr int TypedCellLimit = 50;
 
 // One grid row: GridCols cells.
-using Line = QStringList;
+using Entry::Line;
 Line BlankLine();
 
 // Whether a typed character is taken by the in-cell editor in the column
@@ -85,9 +60,6 @@ bool AcceptsTypedKey(int col, int length, bool backspace);
 // Column 0 is renumbered. Returns the grid row the editor goes to (the row
 // after the copied lines).
 int CopyLinesInto(QVector<Line> &rows, int current, const QVector<Line> &copied);
-
-// Column 0 of the data rows (all but the last) becomes 1, 2, 3 ...
-void Renumber(QVector<Line> &rows);
 
 // ----------------------------------------------------------- age captions
 
@@ -133,30 +105,22 @@ QString SearchBrowseSql();
 
 // ------------------------------------------------------------- the screen
 
-class Logic {
+class Logic : public Entry::Logic {
 public:
     Logic();
 
-    // State shown by the screen.
-    QString EntryMode;            // "Add", "Edit" or ""
-    Header Fields;
-    QVector<Line> Rows;           // data rows of the grid, last the entry row
+    // The caption boxes' state.
     AgeCaptions Captions;
     bool CaptionsConfirmed = false;
     bool CaptionFrameShown = false;
     bool UseAgeCaptions = false;  // the switch "TEST AGE CAPTION"
 
-    QString SaveCaption() const { return EntryMode == QLatin1String("Edit") ? "&Update" : "&Save"; }
-
-    // What the screen does after an action: the control to focus (empty:
-    // leave it), and whether the grid and the header need showing again.
-    QString TakeFocus();
-    bool TakeGridChanged();
+    // Whether the caption boxes need showing again.
     bool TakeCaptionsChanged();
 
     // The public routines of the screen.
-    void SetAddMode();
-    void SetEditMode();
+    void SetAddMode() override;
+    void SetEditMode() override;
     bool ValidSave();
     // Enter in TestCode and GetTest: loads the test whose code is in
     // TestCode (after ValidSave), then fills an empty TestInitial.
@@ -171,11 +135,7 @@ public:
     // A group name chosen from the list.
     void GroupChosen(const QString &name);
 
-    void Refresh();
-    // "&Save"/"&Update"; true when the test was written.
-    bool Save();
-    // "&Delete"; true when the test was removed.
-    bool Delete();
+    void Refresh() override;
 
     // The lines of the test whose code (trimmed, in capitals) is given, in
     // ItemOrder order; none when there is no such code.
@@ -195,14 +155,18 @@ public:
     // The grid header for the current captions (default when none loaded).
     QString GridHeader() const;
 
+protected:
+    bool Validate() override;
+    Globel::SaveStatus Write(Db::Connection &db) override;
+    void Saved() override;
+    bool CanDelete() const override;
+    void Remove(Db::Connection &db) override;
+
 private:
     bool LoadStored();
     void LoadCaptions(const QString &testId);
     void ResetCaptions();
-    bool WriteTest(int testId);
 
-    QString m_focus;
-    bool m_gridChanged = false;
     bool m_captionsChanged = false;
     bool m_captionsLoaded = false;
     bool m_loadedByValidSave = false;
@@ -213,8 +177,7 @@ namespace Text {
 inline const char *const NoMode = "Please select entry option new/modify/delete ";
 inline const char *const FillDeptID = "Please fill DeptID ";
 inline const char *const FillTestCode = "Please fill testcode ";
-inline const char *const EntryFound = "Entry Found !! \r\nChange/Modify Entry";
-inline const char *const ModifyTitle = "Modify Entry";
+inline const char *const EntryFound = Entry::EntryFoundText;
 inline const char *const FillGroupName = "Please fill Group Name ";
 inline const char *const CheckEntries = "Please check your entries ";
 inline const char *const FillOneRow = "Please Fill At least one row on the test";
@@ -227,6 +190,7 @@ inline const char *const CodeExists = "Testcode Exist try another";
 inline const char *const AddThisTest = "Add this Test";
 inline const char *const FillCaption = "Please Fill Valid Caption";
 inline const char *const SelectAgeType = "Please Select AgeType from list";
+inline const char *const GroupNotListed = "Please select the Group Name from its list ";
 } // namespace Text
 
 // The TestIDs a save accepts stop here.

@@ -6,6 +6,8 @@
 #include "masters/Frm_Test.h"
 #include "platform/forms/Application.h"
 #include "platform/prompt/Prompter.h"
+#include "reports/Listing.h"
+#include "reports/ReportCrystal.h"
 
 int main(int argc, char **argv)
 {
@@ -20,6 +22,8 @@ int main(int argc, char **argv)
     // The main window asks before it closes and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
+        Reports::Install();
+        ReportCrystal::RegisterFormats();
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
         if (!Globel::Main())

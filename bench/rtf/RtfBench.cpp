@@ -1,6 +1,7 @@
 // Reading and writing a 20-page set of rich-text report pages as RTF, beside
 // QTextDocument's own HTML round trip of the same pages. Prints the time per
 // page of each and their ratio.
+#include "bench/BenchTimes.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QGuiApplication>
@@ -124,35 +125,16 @@ void BM_HtmlReadWrite(benchmark::State &state)
 }
 BENCHMARK(BM_HtmlReadWrite)->Unit(benchmark::kMillisecond);
 
-class Capture : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;   // per iteration (20 pages)
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Capture reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto rtf = reporter.seconds.find("BM_RtfReadWrite");
-    const auto html = reporter.seconds.find("BM_HtmlReadWrite");
-    if (rtf != reporter.seconds.end() && html != reporter.seconds.end() && html->second > 0) {
-        std::printf("\nPer page: RTF read+write %.1f us, HTML read+write %.1f us, ratio RTF/HTML %.2f\n",
-                    rtf->second / Pages * 1e6, html->second / Pages * 1e6, rtf->second / html->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunWithTimes(argc, argv, [](const Bench::TimesReporter &reporter) {
+        const double rtf = reporter.Of("BM_RtfReadWrite");
+        const double html = reporter.Of("BM_HtmlReadWrite");
+        if (rtf > 0 && html > 0)
+            std::printf("\nPer page: RTF read+write %.1f us, HTML read+write %.1f us, ratio RTF/HTML %.2f\n",
+                        rtf / Pages * 1e6, html / Pages * 1e6, rtf / html);
+    });
 }

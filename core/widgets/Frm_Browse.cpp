@@ -1,7 +1,7 @@
 #include "core/widgets/Frm_Browse.h"
 #include "ui_Frm_Browse.h"
 
-#include "core/widgets/Frm_Date.h"
+#include "core/widgets/BrowseGrid.h"
 #include "core/widgets/GlobelBrowse.h"
 #include "core/GlobelData.h"
 #include "core/GlobelMessages.h"
@@ -18,30 +18,12 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QToolTip>
 
 #include <algorithm>
 
 namespace {
 
 QPointer<Frm_Browse> g_current;
-
-const QColor HighlightColour(192, 192, 255);
-const QColor MarkColour(0, 255, 0);
-
-QColor PlainColour()
-{
-    static const QColor plain = QToolTip::palette().color(QPalette::ToolTipBase);
-    return plain;
-}
-
-QDate LiteralDate(const QString &literal)
-{
-    // "#MM/dd/yyyy#", as the date dialog leaves its range.
-    QString text = literal;
-    text.remove(QLatin1Char('#'));
-    return QDate::fromString(text, QStringLiteral("MM/dd/yyyy"));
-}
 
 } // namespace
 
@@ -50,47 +32,23 @@ Frm_Browse::Frm_Browse(QWidget *parent)
 {
     ui->setupUi(this);
     setModal(true);
-    QPalette entry = ui->Txt_Entry->palette();
-    entry.setColor(QPalette::Text, QColor(128, 0, 0));
-    ui->Txt_Entry->setPalette(entry);
-
     FlexGrid *grid = ui->Grd_Browse;
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setTabKeyNavigation(false);
-
-    // Tab order: the grid first, then the search box and the buttons.
-    QWidget::setTabOrder(grid, ui->Txt_Entry);
-    QWidget::setTabOrder(ui->Txt_Entry, ui->Cmd_Asce);
-    QWidget::setTabOrder(ui->Cmd_Asce, ui->Cmd_Desc);
-    QWidget::setTabOrder(ui->Cmd_Desc, ui->Cmd_Filter);
-    QWidget::setTabOrder(ui->Cmd_Filter, ui->Cmd_RemoveFilter);
-    QWidget::setTabOrder(ui->Cmd_RemoveFilter, ui->Cmd_Print);
-    QWidget::setTabOrder(ui->Cmd_Print, ui->Cmd_Refresh);
-    QWidget::setTabOrder(ui->Cmd_Refresh, ui->Cmd_Exit);
-
-    // The print listing needs the report engine's pages and its preview.
-    ui->Cmd_Print->setEnabled(false);
+    // The printed listing needs the report engine's pages and its preview.
+    Globel::PrepareBrowseWindow(grid, ui->Txt_Entry,
+                                {ui->Cmd_Asce, ui->Cmd_Desc, ui->Cmd_Filter, ui->Cmd_RemoveFilter, ui->Cmd_Print,
+                                 ui->Cmd_Refresh, ui->Cmd_Exit},
+                                ui->Cmd_Print);
 
     connect(ui->Cmd_Find, &QPushButton::clicked, this, &Frm_Browse::Cmd_Find_Click);
     connect(ui->Cmd_Asce, &QPushButton::clicked, this, &Frm_Browse::Cmd_Asce_Click);
     connect(ui->Cmd_Desc, &QPushButton::clicked, this, &Frm_Browse::Cmd_Desc_Click);
     connect(ui->Cmd_Filter, &QPushButton::clicked, this, &Frm_Browse::Cmd_Filter_Click);
     connect(ui->Cmd_RemoveFilter, &QPushButton::clicked, this, &Frm_Browse::Cmd_RemoveFilter_Click);
+    connect(ui->Cmd_Print, &QPushButton::clicked, this, &Frm_Browse::Cmd_Print_Click);
     connect(ui->Cmd_Refresh, &QPushButton::clicked, this, &Frm_Browse::Cmd_Refresh_Click);
     connect(ui->Cmd_Exit, &QPushButton::clicked, this, &Frm_Browse::Cmd_Exit_Click);
     connect(grid, &FlexGrid::CurrentCellMoved, this, &Frm_Browse::CellMoved);
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Choose(); });
-    // Characters typed into the search box become capitals.
-    connect(ui->Txt_Entry, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int caret = ui->Txt_Entry->cursorPosition();
-            ui->Txt_Entry->setText(upper);
-            ui->Txt_Entry->setCursorPosition(caret);
-        }
-    });
 
     auto *preview = Forms::KeyPreview::Install(this);
     preview->onKey = [this](QWidget *focused, QKeyEvent *event) { return KeyPressed(focused, event); };
@@ -189,42 +147,13 @@ void Frm_Browse::SizeWindow()
 
 void Frm_Browse::RenderCell(int row, int col)
 {
-    if (row < 1 || row > m_list.RowCount() || col < 0 || col >= m_list.ColCount())
-        return;
-    FlexGrid *grid = ui->Grd_Browse;
-    const Globel::BrowseList::Cell &cell = m_list.At(row, col);
-    if (grid->TextMatrix(row, col) != cell.text)
-        grid->SetTextMatrix(row, col, cell.text);
-    QTableWidgetItem *item = grid->item(row - 1, col);
-    if (cell.shade == Globel::BrowseList::Shade::Grid) {
-        if (item && item->data(Qt::BackgroundRole).isValid())
-            item->setData(Qt::BackgroundRole, QVariant());
-    } else {
-        const QColor colour = cell.shade == Globel::BrowseList::Shade::Highlight ? HighlightColour
-                              : cell.shade == Globel::BrowseList::Shade::Mark    ? MarkColour
-                                                                                 : PlainColour();
-        // Only a change of colour touches the cell: a long list stays quick.
-        if (!item || item->background().style() == Qt::NoBrush || item->background().color() != colour)
-            grid->SetCellBackColor(row, col, colour);
-    }
-    if (grid->CellBold(row, col) != cell.bold)
-        grid->SetCellBold(row, col, cell.bold);
+    Globel::PaintBrowseCell(ui->Grd_Browse, m_list, row, col);
 }
 
 void Frm_Browse::Render()
 {
     m_rendering = true;
-    FlexGrid *grid = ui->Grd_Browse;
-    grid->setUpdatesEnabled(false);
-    for (int r = 1; r <= m_list.RowCount(); ++r) {
-        for (int c = 0; c < m_list.ColCount(); ++c)
-            RenderCell(r, c);
-        const int height = m_list.Height(r);
-        grid->setRowHidden(r - 1, height == 0);
-        if (height > 0)
-            grid->setRowHeight(r - 1, Forms::TwipsToPixels(height, grid));
-    }
-    grid->setUpdatesEnabled(true);
+    Globel::PaintBrowseRows(ui->Grd_Browse, m_list);
     m_rendering = false;
     SyncCursor();
 }
@@ -267,7 +196,6 @@ void Frm_Browse::ToTop()
 bool Frm_Browse::KeyPressed(QWidget *focused, QKeyEvent *event)
 {
     const int key = event->key();
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_Escape) {
         reject();
         return true;
@@ -279,27 +207,11 @@ bool Frm_Browse::KeyPressed(QWidget *focused, QKeyEvent *event)
             Choose();
             return true;
         }
-        if (key == Qt::Key_Backspace) {
-            QString text = ui->Txt_Entry->text();
-            text.chop(1);
-            ui->Txt_Entry->setText(text);
-            return true;
-        }
-        if (key == Qt::Key_Space && (mods & Qt::ControlModifier)) {
-            m_list.ToggleMark();
-            RenderCell(m_list.Row(), m_list.Col());
-            return true;
-        }
-        const QString typed = event->text();
-        if (typed.size() == 1 && typed.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-            QString search = ui->Txt_Entry->text();
-            bool matched = false;
-            if (m_list.TypeAhead(search, typed.at(0), &matched)) {
-                ui->Txt_Entry->setText(search);
-                Render();
-                if (matched)
-                    grid->scrollToTop();
-            }
+        m_rendering = true;
+        const bool taken = Globel::BrowseGridKey(m_list, ui->Txt_Entry, event, grid);
+        m_rendering = false;
+        if (taken) {
+            SyncCursor();
             return true;
         }
         return false;
@@ -329,6 +241,7 @@ void Frm_Browse::Choose()
         return;
     for (int i = 0; i < texts.size(); ++i)
         Globel::BrowseResult[i] = texts.at(i);
+    m_chosen = texts;
     accept();
 }
 
@@ -369,33 +282,26 @@ void Frm_Browse::Cmd_Desc_Click()
 
 void Frm_Browse::Cmd_Filter_Click()
 {
-    try {
-        const int col = m_list.Col();
-        if (m_list.CurrentIsDate()) {
-            m_list.Sort(true);
-            Render();
-            Frm_Date dialog(this);
-            dialog.Msk_FromDate()->SetText(m_list.Text(m_list.Row(), col));
-            dialog.exec();
-            if (Globel::RangeFromDate.isEmpty())
-                return;
-            m_list.FilterByDates(col, LiteralDate(Globel::RangeFromDate), LiteralDate(Globel::RangeToDate));
-        } else {
-            m_list.FilterBySelection();
-        }
-        Render();
+    m_rendering = true;
+    const bool filtered = Globel::FilterBrowseList(m_list, ui->Grd_Browse, this);
+    m_rendering = false;
+    SyncCursor();
+    if (filtered)
         ToTop();
-    } catch (const std::exception &e) {
-        Globel::ShowMessage(QString::fromUtf8(e.what()), 1);
-    }
+}
+
+void Frm_Browse::Cmd_Print_Click()
+{
+    // The window's font: Tahoma 11 bold once a caption bar is drawn.
+    QFont font = this->font();
+    if (!m_caption.isEmpty())
+        font = QFont(QStringLiteral("Tahoma"), 11, QFont::Bold);
+    Globel::PrintBrowseListing(Globel::BrowseListing(ui->Grd_Browse, m_list, {}, m_caption, font), this);
 }
 
 void Frm_Browse::Cmd_RemoveFilter_Click()
 {
-    const int header = ui->Grd_Browse->horizontalHeader()->height() > 0
-                           ? ui->Grd_Browse->horizontalHeader()->height()
-                           : ui->Grd_Browse->verticalHeader()->defaultSectionSize();
-    m_list.RemoveFilter(int(Forms::PixelsToTwips(header, ui->Grd_Browse)));
+    m_list.RemoveFilter(Globel::HeadRowTwips(ui->Grd_Browse));
     Render();
     ToTop();
 }

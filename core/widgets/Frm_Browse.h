@@ -8,7 +8,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 #include <memory>
 
@@ -43,6 +46,10 @@ public:
     // no rows: the list is then not to be shown.
     bool Activate();
 
+    // The cells of the row chosen (Enter, double-click); nothing when the
+    // list closed without a choice.
+    const std::optional<QStringList> &Chosen() const { return m_chosen; }
+
     // The open pick list, or null.
     static Frm_Browse *Current();
 
@@ -65,6 +72,8 @@ public slots:
     void Cmd_Desc_Click();
     void Cmd_Filter_Click();
     void Cmd_RemoveFilter_Click();
+    // Writes the visible rows as a listing and shows it in the print preview.
+    void Cmd_Print_Click();
     void Cmd_Refresh_Click();
     void Cmd_Exit_Click();
     // Stores the current row into Globel::BrowseResult and closes.
@@ -88,4 +97,5 @@ private:
     QString m_caption;
     QVector<int> m_presetWidths;
     bool m_rendering = false;
+    std::optional<QStringList> m_chosen;
 };

@@ -55,6 +55,12 @@ void ShowBrowse(const QString &sql, const QString &caption, int defaultCol)
 
 void ShowBrowse(const QString &sql, const QVariantList &params, const QString &caption, int defaultCol)
 {
+    PickRow(sql, params, caption, defaultCol);
+}
+
+std::optional<QStringList> PickRow(const QString &sql, const QVariantList &params, const QString &caption,
+                                   int defaultCol)
+{
     QVector<int> widths;
     const QMap<int, int> presets = PresetWidths();
     PresetWidths().clear();
@@ -63,6 +69,7 @@ void ShowBrowse(const QString &sql, const QVariantList &params, const QString &c
             widths.resize(it.key() + 1, -1);
         widths[it.key()] = it.value();
     }
+    std::optional<QStringList> chosen;
     try {
         BrowseSql.sql = sql;
         BrowseSql.params = params;
@@ -71,12 +78,15 @@ void ShowBrowse(const QString &sql, const QVariantList &params, const QString &c
         browse.DefaultCol = defaultCol & 0xFF;
         browse.SetCaption(caption);
         browse.SetPresetWidths(widths);
-        if (browse.Activate())
+        if (browse.Activate()) {
             browse.exec();
+            chosen = browse.Chosen();
+        }
     } catch (const std::exception &e) {
         ShowMessage(QString::fromUtf8(e.what()), 1);
     }
     BrowseSql.Clear();
+    return chosen;
 }
 
 } // namespace Globel

@@ -1,10 +1,14 @@
 #pragma once
 // The program-wide pick list: any screen shows the rows of a query in the
-// modal window Frm_Browse through ShowBrowse, and reads the chosen row
-// afterwards from BrowseResult (element 0 empty when nothing was chosen).
+// modal window Frm_Browse through PickRow, which returns the chosen row, or
+// ShowBrowse, after which the chosen row is in BrowseResult (element 0
+// empty when nothing was chosen).
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
+
+#include <optional>
 
 namespace Globel {
 
@@ -57,5 +61,11 @@ void SetBrowseColWidth(int col, int twips);
 // closes it at once; a query that fails shows its description.
 void ShowBrowse(const QString &sql, const QString &caption, int defaultCol);
 void ShowBrowse(const QString &sql, const QVariantList &params, const QString &caption, int defaultCol);
+
+// The same, returning the cells of the chosen row as the grid shows them
+// (dates dd/mm/yyyy); nothing when the user chose none, the query had no
+// rows or it failed. BrowseResult is filled as by ShowBrowse.
+std::optional<QStringList> PickRow(const QString &sql, const QVariantList &params, const QString &caption,
+                                   int defaultCol);
 
 } // namespace Globel

@@ -63,13 +63,22 @@ QWidget *FocusedControl(QWidget *window)
 
 bool ShowLookup(QWidget *window)
 {
+    bool shown = false;
+    PickLookup(window, &shown);
+    return shown;
+}
+
+std::optional<QStringList> PickLookup(QWidget *window, bool *shown)
+{
+    if (shown)
+        *shown = false;
     try {
         QWidget *control = FocusedControl(window);
         const QString query = control ? Forms::Tag(control) : QString();
         if (query.trimmed().isEmpty()) {
             ClearBrowseResult();
             ShowMessage(QStringLiteral("No help provide  !!  "));
-            return false;
+            return std::nullopt;
         }
         const BoundLookup bound = BindLookupQuery(
             query,
@@ -85,14 +94,15 @@ bool ShowLookup(QWidget *window)
         Db::Recordset rs = OpenRecordset(bound.sql, bound.params);
         if (!HasRecords(rs)) {
             ShowMessage(QStringLiteral("No Record Found/Selected  !!  "));
-            return false;
+            return std::nullopt;
         }
         rs.Close();
-        ShowBrowse(bound.sql, bound.params, QString(), 2);
-        return true;
+        if (shown)
+            *shown = true;
+        return PickRow(bound.sql, bound.params, QString(), 2);
     } catch (const std::exception &e) {
         ShowMessage(QString::fromUtf8(e.what()), 1);
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -145,20 +155,31 @@ std::optional<SearchCondition> MakeSearchCondition(const QString &table, const Q
 bool ShowSearch(QWidget *window, const QString &table, const QString &selectSql, const QString &caption,
                 int defaultCol)
 {
+    bool shown = false;
+    PickSearch(window, table, selectSql, caption, defaultCol, &shown);
+    return shown;
+}
+
+std::optional<QStringList> PickSearch(QWidget *window, const QString &table, const QString &selectSql,
+                                      const QString &caption, int defaultCol, bool *shown)
+{
+    if (shown)
+        *shown = false;
     try {
         QWidget *control = FocusedControl(window);
         if (!control)
-            return false;
+            return std::nullopt;
         const auto condition =
             MakeSearchCondition(table, control->objectName(), Forms::ControlText(control));
         if (!condition)
-            return false;
+            return std::nullopt;
         const QString sql = AddSearchCondition(selectSql, condition->condition);
-        ShowBrowse(sql, condition->params, caption, defaultCol);
-        return true;
+        if (shown)
+            *shown = true;
+        return PickRow(sql, condition->params, caption, defaultCol);
     } catch (const std::exception &e) {
         ShowMessage(QString::fromUtf8(e.what()), 1);
-        return false;
+        return std::nullopt;
     }
 }
 

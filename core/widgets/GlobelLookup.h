@@ -10,6 +10,7 @@
 #include "core/LookupQuery.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -32,6 +33,9 @@ QWidget *FocusedControl(QWidget *window);
 // provide  !!  ") or without rows ("No Record Found/Selected  !!  ") the
 // status bar says so and the result is false.
 bool ShowLookup(QWidget *window);
+// The same, returning the chosen row's cells (nothing when none was
+// chosen); *shown tells whether the pick list opened.
+std::optional<QStringList> PickLookup(QWidget *window, bool *shown = nullptr);
 
 // The condition of an F3 search: "[Column] Like ?" with the pattern of the
 // typed text (SearchLikePattern) as its parameter. Nothing when the
@@ -58,5 +62,10 @@ QString SearchLikePattern(const QString &text);
 // returns true.
 bool ShowSearch(QWidget *window, const QString &table, const QString &selectSql,
                 const QString &caption = QString(), int defaultCol = 2);
+// The same, returning the chosen row's cells (nothing when none was
+// chosen); *shown tells whether the pick list opened.
+std::optional<QStringList> PickSearch(QWidget *window, const QString &table, const QString &selectSql,
+                                      const QString &caption = QString(), int defaultCol = 2,
+                                      bool *shown = nullptr);
 
 } // namespace Globel

@@ -3,6 +3,7 @@
 #include "core/widgets/Frm_Login.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
+#include "core/ReportServices.h"
 #include "platform/db/Connection.h"
 #include "platform/prompt/Prompter.h"
 
@@ -29,8 +30,9 @@ bool Main()
     // Folders and connections; a failure is shown and start-up goes on, so
     // that the login refuses every user.
     OpenDatabase();
-    // The printer codes of the template engine are built here, before the
-    // login, once the report engine provides them.
+    // The printer codes of the template engine, before the login.
+    if (ReportEngine().InitPrinterCodes)
+        ReportEngine().InitPrinterCodes();
     return RunLogin(Deredarion());
 }
 

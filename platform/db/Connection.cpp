@@ -2,6 +2,9 @@
 
 #include "platform/db/JetTranslator.h"
 
+#include "platform/values/Dates.h"
+
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
@@ -235,6 +238,9 @@ struct Connection::Impl : Jet::SchemaLookup {
     // Saved queries: lower-case name -> (lower-case "table.column" -> view column).
     bool schemaLoaded = false;
     QHash<QString, QHash<QString, QString>> views;
+    // Saved queries: lower-case name -> (lower-case column -> the table and
+    // column it shows, when it shows one).
+    QHash<QString, QHash<QString, std::pair<QString, QString>>> viewOrigins;
     // Lower-case table name -> (lower-case column -> kind of its values).
     QHash<QString, QHash<QString, Jet::ValueType>> columnKinds;
 
@@ -255,6 +261,7 @@ struct Connection::Impl : Jet::SchemaLookup {
         schemaVersion = -1;
         translations.Clear();
         views.clear();
+        viewOrigins.clear();
         columnKinds.clear();
         schemaLoaded = false;
         if (db)
@@ -273,6 +280,7 @@ struct Connection::Impl : Jet::SchemaLookup {
     {
         translations.Clear();
         views.clear();
+        viewOrigins.clear();
         columnKinds.clear();
         schemaLoaded = false;
     }
@@ -352,6 +360,7 @@ struct Connection::Impl : Jet::SchemaLookup {
                     const QString key = (QString::fromUtf8(table) + '.' + QString::fromUtf8(origin)).toLower();
                     if (!map.contains(key))
                         map.insert(key, shown);
+                    viewOrigins[view.toLower()].insert(shown.toLower(), {QString::fromUtf8(table), QString::fromUtf8(origin)});
                 }
                 map.insert(QStringLiteral("*.") + shown.toLower(), shown);
             }
@@ -402,6 +411,24 @@ struct Connection::Impl : Jet::SchemaLookup {
         return *kind;
     }
 
+    bool IgnoresCase(const QString &table, const QString &column) override
+    {
+        QString base = table, baseColumn = column;
+        if (IsView(table)) {
+            const auto origin = viewOrigins.value(table.toLower()).value(column.toLower());
+            if (origin.first.isEmpty())
+                return false; // a computed column
+            base = origin.first;
+            baseColumn = origin.second;
+        }
+        const char *collation = nullptr;
+        if (sqlite3_table_column_metadata(db, nullptr, base.toUtf8().constData(), baseColumn.toUtf8().constData(), nullptr,
+                                          &collation, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return false;
+        return collation && qstricmp(collation, "NOCASE") == 0;
+    }
+
     // A prepared statement for one native text, from the cache when it has
     // been prepared before. The caller hands it back with release().
     sqlite3_stmt *prepare(const QString &sql)
@@ -442,13 +469,15 @@ struct Connection::Impl : Jet::SchemaLookup {
         statements.insert(sql, st);
     }
 
-    void bind(sqlite3_stmt *st, const QVariantList &params)
+    // Binds the values in order; the last `clocks` of them are the
+    // translator's own, not counted in a message to the caller.
+    void bind(sqlite3_stmt *st, const QVariantList &params, int clocks = 0)
     {
         const int expected = sqlite3_bind_parameter_count(st);
         if (expected != params.size())
             throw Error(Error::Kind::Usage,
                         QStringLiteral("The statement takes %1 parameter values, but %2 were given.")
-                            .arg(expected).arg(params.size()));
+                            .arg(expected - clocks).arg(params.size() - clocks));
         for (int i = 0; i < params.size(); ++i) {
             const QVariant &v = params[i];
             const int n = i + 1;
@@ -508,6 +537,29 @@ struct Connection::Impl : Jet::SchemaLookup {
     // Runs one statement; returns the rows it changed. A statement on a
     // saved query changes rows through the query's triggers, which the
     // engine counts apart.
+    // The caller's values, then the clock readings the translation asks for.
+    void bindAll(sqlite3_stmt *st, const QVariantList &params, const Jet::Translation *translation)
+    {
+        if (!translation || translation->clockParameters.empty())
+            return bind(st, params);
+        QVariantList all = params;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const Jet::Translation::Clock clock : translation->clockParameters) {
+            switch (clock) {
+            case Jet::Translation::Clock::Today:
+                all << Values::StoredText(now.date());
+                break;
+            case Jet::Translation::Clock::Now:
+                all << Values::StoredText(now);
+                break;
+            case Jet::Translation::Clock::TimeOfDay:
+                all << Values::StoredText(now.time());
+                break;
+            }
+        }
+        bind(st, all, int(translation->clockParameters.size()));
+    }
+
     qint64 execute(const QString &sql, const QVariantList &params, const Jet::Translation *translation = nullptr)
     {
         const bool throughView = translation && !translation->writtenTable.isEmpty() && IsView(translation->writtenTable);
@@ -515,7 +567,7 @@ struct Connection::Impl : Jet::SchemaLookup {
         sqlite3_stmt *st = prepare(sql);
         int rc = SQLITE_OK;
         try {
-            bind(st, params);
+            bindAll(st, params, translation);
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             }
         } catch (...) {
@@ -541,7 +593,7 @@ struct Connection::Impl : Jet::SchemaLookup {
         auto data = std::make_shared<RecordsetData>();
         data->forwardOnly = cursor == Cursor::ForwardOnly;
         try {
-            bind(st, params);
+            bindAll(st, params, translation);
             const int hidden = translation ? translation->hiddenColumns : 0;
             const int ncol = qMax(0, sqlite3_column_count(st) - hidden);
             QVector<bool> declared(ncol, false);

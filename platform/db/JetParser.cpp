@@ -154,6 +154,11 @@ private:
     int i = 0;
     int depth = 0;
 
+public:
+    int params = 0; // the ? met so far, numbered in the order of the text
+
+private:
+
     struct DepthGuard {
         Parser *p;
         explicit DepthGuard(Parser *parser) : p(parser)
@@ -717,9 +722,12 @@ private:
                 fail(QStringLiteral("#%1# is not a date").arg(tok.text), tok);
             return e;
         }
-        case Token::Param:
+        case Token::Param: {
             next();
-            return make(Expr::Param, tok);
+            ExprPtr e = make(Expr::Param, tok);
+            e->text = QString::number(++params);
+            return e;
+        }
         case Token::Symbol:
             if (tok.isSymbol("(")) {
                 next();
@@ -812,7 +820,10 @@ private:
 
 Statement Parse(const QVector<Token> &tokens)
 {
-    return Parser(tokens).statement();
+    Parser parser(tokens);
+    Statement s = parser.statement();
+    s.parameters = parser.params;
+    return s;
 }
 
 } // namespace Db::Jet

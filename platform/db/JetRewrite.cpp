@@ -1,6 +1,11 @@
 #include "platform/db/JetRewrite.h"
 
+#include "platform/values/Dates.h"
+#include "platform/values/Values.h"
+
+#include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace Db::Jet {
 
@@ -142,8 +147,6 @@ ValueType functionType(const Expr &e)
     return values.empty() ? ValueType::Unknown : common(values);
 }
 
-bool isNumberLike(ValueType t) { return t == ValueType::Number || t == ValueType::Boolean; }
-
 // The kind of an expression from the kinds of its parts.
 ValueType typeOf(const Expr &e)
 {
@@ -175,18 +178,18 @@ ValueType typeOf(const Expr &e)
         if (e.op == QLatin1String("&"))
             return ValueType::Text;
         if (e.op == QLatin1String("+")) {
-            if (isNumberLike(l) && isNumberLike(r))
+            if (IsNumberLike(l) && IsNumberLike(r))
                 return ValueType::Number;
-            if ((l == ValueType::Date && isNumberLike(r)) || (isNumberLike(l) && r == ValueType::Date))
+            if ((l == ValueType::Date && IsNumberLike(r)) || (IsNumberLike(l) && r == ValueType::Date))
                 return ValueType::Date;
             if (l == ValueType::Text && r == ValueType::Text)
                 return ValueType::Text;
             return ValueType::Unknown;
         }
         if (e.op == QLatin1String("-")) {
-            if (l == ValueType::Date && isNumberLike(r))
+            if (l == ValueType::Date && IsNumberLike(r))
                 return ValueType::Date;
-            if ((isNumberLike(l) || l == ValueType::Date) && (isNumberLike(r) || r == ValueType::Date))
+            if ((IsNumberLike(l) || l == ValueType::Date) && (IsNumberLike(r) || r == ValueType::Date))
                 return ValueType::Number;
             return ValueType::Unknown;
         }
@@ -194,6 +197,329 @@ ValueType typeOf(const Expr &e)
     }
     default:
         return ValueType::Unknown;
+    }
+}
+
+
+// ------------------------------------------------ conditions an index serves
+
+ExprPtr makeExpr(Expr::Kind kind, int pos, ValueType type)
+{
+    auto e = std::make_shared<Expr>();
+    e->kind = kind;
+    e->pos = pos;
+    e->type = type;
+    return e;
+}
+
+ExprPtr makeBinary(const QString &op, ExprPtr l, ExprPtr r)
+{
+    ExprPtr e = makeExpr(Expr::Binary, l->pos, ValueType::Number);
+    e->op = op;
+    e->args = {std::move(l), std::move(r)};
+    return e;
+}
+
+ExprPtr makeText(const QString &text, int pos)
+{
+    ExprPtr e = makeExpr(Expr::String, pos, ValueType::Date);
+    e->text = text;
+    return e;
+}
+
+ExprPtr makeFunction(const char *name, std::vector<ExprPtr> args, int pos)
+{
+    ExprPtr e = makeExpr(Expr::Function, pos, ValueType::Date);
+    e->text = QLatin1String(name);
+    e->args = std::move(args);
+    return e;
+}
+
+bool isFunction(const Expr &e, const char *name, size_t args)
+{
+    return e.kind == Expr::Function && e.args.size() == args && isWord(e.text, name);
+}
+
+bool isTextColumn(const Expr &e)
+{
+    const Expr &x = Unwrapped(e);
+    return x.kind == Expr::Name && !x.star && x.column && x.type == ValueType::Text;
+}
+
+bool isDateColumn(const Expr &e)
+{
+    return e.kind == Expr::Name && !e.star && e.column && e.type == ValueType::Date;
+}
+
+bool isCaseFolding(const Expr &e) { return isFunction(e, "ucase", 1) || isFunction(e, "lcase", 1); }
+
+// UCase or LCase of a column that ignores case, compared for (in)equality
+// with a text, compares as the column itself: the fold is dropped, on the
+// other side too, so that an index on the column serves. (Both ignore the
+// case of the letters A to Z; the engine folds no others.)
+void dropCaseFolding(Expr &e)
+{
+    if (e.kind == Expr::Binary && (e.op == QLatin1String("=") || e.op == QLatin1String("<>"))) {
+        for (int side = 0; side < 2; ++side) {
+            ExprPtr &folded = e.args[size_t(side)];
+            ExprPtr &other = e.args[size_t(1 - side)];
+            if (!isCaseFolding(*folded) || !isTextColumn(*folded->args[0]) || !MayBeText(*other))
+                continue;
+            folded = folded->args[0];
+            if (isCaseFolding(*other) && MayBeText(*other->args[0]))
+                other = other->args[0];
+            return;
+        }
+    } else if (e.kind == Expr::In && !e.subquery && isCaseFolding(*e.args[0]) && isTextColumn(*e.args[0]->args[0])) {
+        for (size_t k = 1; k < e.args.size(); ++k)
+            if (!MayBeText(*e.args[k]))
+                return;
+        e.args[0] = e.args[0]->args[0];
+    }
+}
+
+// A value that stays the same for every row of one run: literals,
+// parameters, Date() and Now(), and functions of them.
+bool isConstant(const Expr &e)
+{
+    if (e.kind == Expr::Name || e.kind == Expr::Star || e.kind == Expr::Subquery || e.kind == Expr::Exists || e.subquery)
+        return false;
+    if (e.kind == Expr::Function && IsAggregateName(e.text.toLower()))
+        return false;
+    for (const ExprPtr &a : e.args)
+        if (!isConstant(*a))
+            return false;
+    return true;
+}
+
+// The date column D of F(D), F one of the functions named.
+const ExprPtr *dateArgument(const Expr &e, const char *function)
+{
+    const Expr &x = Unwrapped(e);
+    if (!isFunction(x, function, 1) || !isDateColumn(Unwrapped(*x.args[0])))
+        return nullptr;
+    return &x.args[0];
+}
+
+bool sameColumn(const Expr &a, const Expr &b)
+{
+    const Expr &x = Unwrapped(a), &y = Unwrapped(b);
+    return x.source.compare(y.source, Qt::CaseInsensitive) == 0 && x.parts.last().compare(y.parts.last(), Qt::CaseInsensitive) == 0;
+}
+
+// A comparison "F(D) = value" with D a date column, either way round.
+struct DateTerm {
+    const ExprPtr *column = nullptr;
+    const ExprPtr *value = nullptr;
+};
+
+DateTerm dateTerm(const Expr &e, const char *function)
+{
+    if (e.kind != Expr::Binary || e.op != QLatin1String("="))
+        return {};
+    for (int side = 0; side < 2; ++side)
+        if (const ExprPtr *column = dateArgument(*e.args[size_t(side)], function))
+            if (isConstant(*e.args[size_t(1 - side)]))
+                return {column, &e.args[size_t(1 - side)]};
+    return {};
+}
+
+// A whole number written in the text.
+std::optional<int> literalWhole(const Expr &e)
+{
+    const Expr &x = Unwrapped(e);
+    bool ok = false;
+    const int n = x.text.toInt(&ok);
+    if (x.kind != Expr::Number || !ok)
+        return std::nullopt;
+    return n;
+}
+
+QString storedDay(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The dates whose Format with a pattern gives a text: a year, a month or a
+// day, when the pattern shows nothing but its year, month and day (and the
+// names of these) and the text is what the pattern gives for them.
+std::optional<std::pair<QDate, QDate>> formatPeriod(const QString &pattern, const QString &text)
+{
+    QString regex = QStringLiteral("^");
+    enum Field { Year, Month, MonthName, Day, Ignored };
+    std::vector<Field> fields;
+    bool hasYear = false, hasMonth = false, hasDay = false, hasWeekday = false;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern[i].toLower();
+        int run = 1;
+        while (i + run < pattern.size() && pattern[i + run].toLower() == c)
+            ++run;
+        const auto field = [&](const char *part, Field f, bool *seen) {
+            regex += QLatin1String(part);
+            fields.push_back(f);
+            *seen = true;
+        };
+        const bool number = run <= 2;
+        if (c == u'y' && run == 4)
+            field("(\\d{4})", Year, &hasYear);
+        else if (c == u'm' && run <= 4)
+            field(run == 1 ? "(\\d{1,2})" : number ? "(\\d{2})" : "([a-z]+)", number ? Month : MonthName, &hasMonth);
+        else if (c == u'd' && run <= 4)
+            field(run == 1 ? "(\\d{1,2})" : number ? "(\\d{2})" : "([a-z]+)", number ? Day : Ignored,
+                  number ? &hasDay : &hasWeekday);
+        else if (QStringLiteral(" /-.,").contains(c))
+            regex += QRegularExpression::escape(pattern.mid(i, run));
+        else
+            return std::nullopt;
+        i += run;
+    }
+    if (!hasYear || (hasDay && !hasMonth) || (hasWeekday && !hasDay))
+        return std::nullopt;
+    const QRegularExpressionMatch m =
+        QRegularExpression(regex + '$', QRegularExpression::CaseInsensitiveOption).match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int year = 0, month = 1, day = 1;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const QString piece = m.captured(int(k + 1));
+        switch (fields[k]) {
+        case Year:
+            year = piece.toInt();
+            break;
+        case Month:
+            month = piece.toInt();
+            break;
+        case MonthName:
+            month = 0;
+            for (int n = 1; n <= 12 && !month; ++n)
+                if (piece.compare(Values::MonthName(n), Qt::CaseInsensitive) == 0
+                    || piece.compare(Values::MonthAbbreviation(n), Qt::CaseInsensitive) == 0)
+                    month = n;
+            break;
+        case Day:
+            day = piece.toInt();
+            break;
+        case Ignored:
+            break;
+        }
+    }
+    const QDate from(year, month, day);
+    if (!from.isValid() || year < 1000 || year > 9998 || year == 1899)
+        return std::nullopt;
+    // The text must be exactly what the pattern gives for those dates.
+    if (Values::Format(QVariant(storedDay(from)), pattern).compare(text, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QDate to = hasDay ? from.addDays(1) : hasMonth ? from.addMonths(1) : from.addYears(1);
+    return std::make_pair(from, to);
+}
+
+// The terms of a condition joined by And (through parentheses).
+void conjuncts(ExprPtr &e, std::vector<ExprPtr *> &out)
+{
+    if (e->kind == Expr::Binary && e->op == QLatin1String("AND")) {
+        conjuncts(e->args[0], out);
+        conjuncts(e->args[1], out);
+    } else if (e->kind == Expr::Paren) {
+        conjuncts(e->args[0], out);
+    } else {
+        out.push_back(&e);
+    }
+}
+
+// A condition on a function of a date column is asked as the range of the
+// stored dates it holds, which an index on the column serves:
+// "Year(Dated) = 2026" reads "Dated >= '2026-01-01' And Dated < '2027-01-01'".
+// Dates are stored as "yyyy-mm-dd[ hh:mm:ss]", which sort as the dates do;
+// a time alone is stored as "hh:mm:ss" (on 30/12/1899), which sorts among
+// the dates of the years whose first two digits are its hour, so a range
+// that runs from one such pair of digits into the next ("1999-12-31" to
+// "2000-01-01") keeps the condition beside it, and 1899 is not written as a
+// range. A year, month or day known only when the statement runs takes its
+// range from the YearFrom ... DayTo functions, and the condition stays
+// beside it unless RangeIsExact says, once per run, that it may go.
+void dateRanges(ExprPtr &condition)
+{
+    if (!condition)
+        return;
+    std::vector<ExprPtr *> terms;
+    conjuncts(condition, terms);
+    for (ExprPtr *slot : terms) {
+        Expr &term = **slot;
+        if (term.kind == Expr::Binary && term.op == QLatin1String("OR")) {
+            dateRanges(term.args[0]);
+            dateRanges(term.args[1]);
+            continue;
+        }
+        const int pos = term.pos;
+        ExprPtr column, from, to;
+        if (const DateTerm year = dateTerm(term, "year"); year.column) {
+            column = *year.column;
+            // With the month of the same column in the same And, a month.
+            const ExprPtr *monthValue = nullptr;
+            for (ExprPtr *other : terms) {
+                const DateTerm month = dateTerm(**other, "month");
+                if (month.column && sameColumn(**month.column, *column))
+                    monthValue = month.value;
+            }
+            const auto y = literalWhole(**year.value);
+            const auto m = monthValue ? literalWhole(**monthValue) : std::nullopt;
+            if (y && (!monthValue || m)) {
+                const QDate first(*y, m ? *m : 1, 1);
+                if (*y < 1000 || *y > 9998 || *y == 1899 || !first.isValid())
+                    continue;
+                from = makeText(storedDay(first), pos);
+                to = makeText(storedDay(m ? first.addMonths(1) : first.addYears(1)), pos);
+            } else if (monthValue) {
+                from = makeFunction("MonthFrom", {Clone(*year.value), Clone(*monthValue)}, pos);
+                to = makeFunction("MonthTo", {Clone(*year.value), Clone(*monthValue)}, pos);
+            } else {
+                from = makeFunction("YearFrom", {Clone(*year.value)}, pos);
+                to = makeFunction("YearTo", {Clone(*year.value)}, pos);
+            }
+        } else if (const DateTerm day = dateTerm(term, "datevalue"); day.column) {
+            column = *day.column;
+            const Expr &value = Unwrapped(**day.value);
+            if (value.kind == Expr::Date || value.kind == Expr::String) {
+                const QDate d = QDate::fromString(value.text, QStringLiteral("yyyy-MM-dd"));
+                if (!d.isValid() || d.year() == 1899 || storedDay(d) != value.text)
+                    continue;
+                from = makeText(value.text, pos);
+                to = makeText(storedDay(d.addDays(1)), pos);
+            } else {
+                from = makeFunction("DayFrom", {Clone(*day.value)}, pos);
+                to = makeFunction("DayTo", {Clone(*day.value)}, pos);
+            }
+        } else if (term.kind == Expr::Binary && term.op == QLatin1String("=")) {
+            // Format(D, "pattern") = "text", both written in the statement.
+            for (int side = 0; side < 2 && !column; ++side) {
+                const Expr &f = Unwrapped(*term.args[size_t(side)]);
+                const Expr &text = Unwrapped(*term.args[size_t(1 - side)]);
+                if (!isFunction(f, "format", 2) || !isDateColumn(Unwrapped(*f.args[0]))
+                    || Unwrapped(*f.args[1]).kind != Expr::String || text.kind != Expr::String)
+                    continue;
+                const auto period = formatPeriod(Unwrapped(*f.args[1]).text, text.text);
+                if (!period)
+                    continue;
+                column = f.args[0];
+                from = makeText(storedDay(period->first), pos);
+                to = makeText(storedDay(period->second), pos);
+            }
+        }
+        if (!column)
+            continue;
+        ExprPtr range = makeBinary(QStringLiteral("AND"), makeBinary(QStringLiteral(">="), Clone(column), Clone(from)),
+                                   makeBinary(QStringLiteral("<"), Clone(column), Clone(to)));
+        ExprPtr both = makeExpr(Expr::Paren, pos, ValueType::Number);
+        if (from->kind == Expr::String) {
+            if (from->text.left(2) == to->text.left(2))
+                both->args = {range};
+            else
+                both->args = {makeBinary(QStringLiteral("AND"), range, *slot)};
+        } else {
+            ExprPtr exact = makeFunction("RangeIsExact", {from, to}, pos);
+            exact->type = ValueType::Number;
+            ExprPtr either = makeExpr(Expr::Paren, pos, ValueType::Number);
+            either->args = {makeBinary(QStringLiteral("OR"), exact, *slot)};
+            both->args = {makeBinary(QStringLiteral("AND"), range, either)};
+        }
+        *slot = both;
     }
 }
 
@@ -219,9 +545,11 @@ public:
         for (SelectItem &item : s.items)
             expr(item.expr, &scope);
         expr(s.where, &scope);
+        conditions(s.where);
         for (ExprPtr &g : s.groupBy)
             orderExpr(g, s, &scope);
         expr(s.having, &scope);
+        conditions(s.having);
         for (auto &u : s.unions)
             select(*u.second, outer);
         for (OrderItem &o : s.orderBy)
@@ -247,6 +575,15 @@ public:
         if (e->subquery)
             select(*e->subquery, scope);
         e->type = typeOf(*e);
+        if (m_schema)
+            dropCaseFolding(*e);
+    }
+
+    // The conditions of a statement, once their names are known.
+    void conditions(ExprPtr &e)
+    {
+        if (m_schema)
+            dateRanges(e);
     }
 
 private:
@@ -279,6 +616,7 @@ private:
         joinConditions(t->left, scope);
         joinConditions(t->right, scope);
         expr(t->on, scope);
+        conditions(t->on);
     }
 
     // An ORDER BY or GROUP BY item may name a result column by its alias.
@@ -319,8 +657,10 @@ private:
             if (!type)
                 return false;
             e.type = *type;
-            // A saved query's computed column has no collation of its own.
-            e.column = *type != ValueType::Unknown;
+            // A saved query's computed column has no collation of its own,
+            // and a text column counts only when it ignores case itself.
+            e.column = *type != ValueType::Unknown
+                && (*type != ValueType::Text || m_schema->IgnoresCase(src.table, column));
         }
         e.source = src.refName;
         return true;
@@ -393,6 +733,7 @@ void Rewrite(Statement &statement, SchemaLookup *schema)
         for (Assignment &a : statement.assignments)
             mapper.expr(a.value, &scope);
         mapper.expr(statement.where, &scope);
+        mapper.conditions(statement.where);
         break;
     case Statement::Delete:
         for (const TableRefPtr &t : statement.from)
@@ -400,6 +741,7 @@ void Rewrite(Statement &statement, SchemaLookup *schema)
         for (TableRefPtr &t : statement.from)
             mapper.tableRef(t, &scope, nullptr);
         mapper.expr(statement.where, &scope);
+        mapper.conditions(statement.where);
         break;
     case Statement::Passthrough:
         break;

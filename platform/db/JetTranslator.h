@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace Db::Jet {
 
@@ -35,6 +36,13 @@ public:
         Q_UNUSED(column);
         return std::nullopt;
     }
+    // Whether a text column compares without regard to case by itself.
+    virtual bool IgnoresCase(const QString &table, const QString &column)
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(column);
+        return true;
+    }
 };
 
 // A statement translated, with what the engine's answer does not tell.
@@ -47,6 +55,11 @@ struct Translation {
     int hiddenColumns = 0;
     // The table or saved query an INSERT, UPDATE or DELETE writes.
     QString writtenTable;
+    // Values the statement takes after the caller's parameters, taken once
+    // when it runs: Date(), Now() and Time() are the same for every row, and
+    // as values the planner can use them like constants.
+    enum class Clock { Today, Now, TimeOfDay };
+    std::vector<Clock> clockParameters;
 };
 
 Translation TranslateStatement(const QString &text, SchemaLookup *schema = nullptr);

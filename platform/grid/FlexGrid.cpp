@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int DateRole = Qt::UserRole + 1;
+constexpr int KeptRole = Qt::UserRole + 2;
 constexpr int HiddenWidthTwips = 100;
 
 Qt::Alignment AlignmentFlags(int alignment)
@@ -165,7 +166,25 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString &text)
     CheckCell(row, col);
     QTableWidgetItem *cell = EnsureItem(row, col);
     cell->setData(DateRole, QVariant());
+    if (cell->text() != text)
+        cell->setData(KeptRole, QVariant());
     cell->setText(text);
+}
+
+void FlexGrid::SetCellKeptText(int row, int col, const QString &shown, const QString &kept)
+{
+    SetTextMatrix(row, col, shown);
+    EnsureItem(row, col)->setData(KeptRole, kept);
+}
+
+QString FlexGrid::KeptText(int row, int col) const
+{
+    CheckCell(row, col);
+    const QTableWidgetItem *cell = Item(row, col);
+    if (!cell)
+        return QString();
+    const QVariant kept = cell->data(KeptRole);
+    return kept.isValid() ? kept.toString() : cell->text();
 }
 
 QVariant FlexGrid::CellValue(int row, int col) const

@@ -48,6 +48,13 @@ public:
     QString Text() const { return TextMatrix(m_row, m_col); }
     void SetText(const QString &text) { SetTextMatrix(m_row, m_col, text); }
 
+    // A cell that shows one text and keeps another behind it (a rich text
+    // shown as its plain text). KeptText gives the kept text back while the
+    // cell's text has not been changed since (writing the text it shows
+    // keeps it), else the cell's text.
+    void SetCellKeptText(int row, int col, const QString &shown, const QString &kept);
+    QString KeptText(int row, int col) const;
+
     // A cell's value: a date value given by SetCellValue/SetCellDate while
     // its text has not been overwritten since, else the text.
     QVariant CellValue(int row, int col) const;

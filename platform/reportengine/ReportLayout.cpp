@@ -109,6 +109,7 @@ struct Block {
     bool breakBefore = false;
     int contextRow = -1;  // the main report's row, for page headers and footers
     int detailPos = -1;   // the position of a main detail row, for page totals
+    bool leadsPage = false;  // the report header: above the first page header
 };
 
 // The rows a section runs over, with the lookup of columns by name.
@@ -167,6 +168,7 @@ struct Context {
     QVector<Range> groups;         // the rows of each open group
     double xOffset = 0;            // a sub-report's left edge
     bool inSubreport = false;
+    QString subreport;             // its name in lower case
     int mainPos = -1;              // the main report's current row
 };
 
@@ -269,6 +271,7 @@ private:
         Block block = MakeBlock(band, ctx);
         block.contextRow = ctx.mainPos;
         block.detailPos = detail ? ctx.pos : -1;
+        block.leadsPage = &band == &m_def.reportHeader;
         Place(std::move(block));
         for (const Item &item : band.items)
             if (item.kind == ItemKind::Subreport)
@@ -294,6 +297,7 @@ private:
         }
         Context sub;
         sub.inSubreport = true;
+        sub.subreport = item.name.toLower();
         sub.xOffset = ctx.xOffset + item.x;
         sub.mainPos = ctx.mainPos;
         RunSection(*section, src, sub, false);
@@ -327,7 +331,10 @@ private:
     {
         const FontCache::Entry &entry = m_fonts.Get(font);
         const double left = m_def.margins.left() + ctx.xOffset + item.x;
-        QStringList lines = pagePattern.isNull() ? WrapText(text, entry, item.width) : QStringList{QString()};
+        // An empty text takes no lines: it leaves the item at its own height.
+        QStringList lines = !pagePattern.isNull() ? QStringList{QString()}
+                            : text.isEmpty()      ? QStringList()
+                                                  : WrapText(text, entry, item.width);
         const double lh = entry.lineHeightMm;
         if (!item.grow) {
             const int fit = std::max(1, int(std::floor((item.height + 1e-6) / lh)));
@@ -384,6 +391,8 @@ private:
                     if (p.name == item.name)
                         value = p.defaultValue;
                 value = m_data.parameters.value(item.name, value);
+                if (ctx.inSubreport)
+                    value = m_data.subreportParameters.value(ctx.subreport).value(item.name, value);
                 AddText(block, item, ctx, FormatValue(value, item.format), item.font);
                 break;
             }
@@ -436,14 +445,20 @@ private:
 
     // --------------------------------------------------------------- pages
 
-    void OpenPage(int contextRow)
+    // Opens a page with its header; a leading block (the report header)
+    // stands above the page header.
+    void OpenPage(int contextRow, const Block *leading = nullptr)
     {
         m_out.pages.append(Page());
         m_pageOpen = true;
-        m_bodyUsed = false;
+        m_bodyUsed = leading != nullptr;
         m_pageRange = Range{contextRow >= 0 ? contextRow : 0, -1};
         m_lastRow = contextRow;
         m_y = m_def.margins.top();
+        if (leading) {
+            Put(*leading, m_y);
+            m_y += leading->height;
+        }
         m_bodyBottom = m_pageHeight - m_def.margins.bottom() - (m_def.pageFooter.present ? m_def.pageFooter.height : 0);
         if (m_def.pageHeader.present) {
             Context ctx;
@@ -480,6 +495,10 @@ private:
     {
         block.breakBefore = block.breakBefore || m_breakPending;
         m_breakPending = false;
+        if (!m_pageOpen && block.leadsPage) {
+            OpenPage(block.contextRow, &block);
+            return;
+        }
         if (!m_pageOpen)
             OpenPage(block.contextRow);
         if (m_bodyUsed && (block.breakBefore || m_y + block.height > m_bodyBottom + 1e-6)) {
@@ -530,6 +549,26 @@ QFont MakeFont(const FontSpec &spec)
 LaidOutReport Layout(const Definition &definition, const ReportData &data)
 {
     return Layouter(definition, data).Run();
+}
+
+QStringList ParameterFieldsOf(const Section &section)
+{
+    QStringList names;
+    auto add = [&](const Band &band) {
+        for (const Item &item : band.items)
+            if (item.kind == ItemKind::Parameter && !names.contains(item.name))
+                names << item.name;
+    };
+    add(section.reportHeader);
+    add(section.pageHeader);
+    for (const Group &g : section.groups)
+        add(g.header);
+    add(section.detail);
+    for (const Group &g : section.groups)
+        add(g.footer);
+    add(section.pageFooter);
+    add(section.reportFooter);
+    return names;
 }
 
 void RegisterFormat(const QString &name, NamedFormat format)

@@ -53,12 +53,19 @@ struct ReportData {
     Db::Recordset rows;                       // the main report's rows
     QMap<QString, Db::Recordset> subreports;  // by sub-report name (any case)
     QMap<QString, QString> parameters;        // by parameter name (exact case)
+    // Values of parameter fields inside one sub-report (by sub-report name
+    // in lower case, then parameter name), before the report's own.
+    QMap<QString, QMap<QString, QString>> subreportParameters;
     QDateTime printDate;                      // invalid: now
 };
 
 // Lays the rows out. Never fails for a loaded definition: a column the rows
 // lack prints blank, a picture that cannot be read prints nothing.
 LaidOutReport Layout(const Definition &definition, const ReportData &data);
+
+// The names of the parameter fields a section prints, in the order they
+// stand in its bands.
+QStringList ParameterFieldsOf(const Section &section);
 
 // Formats known by name to every definition ("format": "AmountInWords").
 // The program registers them at start; a registered name wins over a

@@ -13,6 +13,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace ReportEngine {
@@ -127,7 +128,7 @@ bool WritePdf(const LaidOutReport &report, const QString &path, QString *error)
     return PaintDocument(writer, report, error);
 }
 
-QString WordDocument(const LaidOutReport &report)
+QString WordDocument(const LaidOutReport &report, const QPageSize &paper)
 {
     QTextDocument doc;
     QTextCursor cursor(&doc);
@@ -178,10 +179,18 @@ QString WordDocument(const LaidOutReport &report)
             }
         }
     }
-    return Rtf::WriteRtf(&doc);
+    // The paper, in twips, among the document's properties before its text.
+    QString rtf = Rtf::WriteRtf(&doc);
+    const QSizeF mm = paper.isValid() ? paper.size(QPageSize::Millimeter) : report.pageSizeMm;
+    const int at = rtf.indexOf(QLatin1String("\\pard"));
+    if (at > 0)
+        rtf.insert(at, QStringLiteral("\\paperw%1\\paperh%2\r\n")
+                           .arg(std::lround(mm.width() / 25.4 * 1440))
+                           .arg(std::lround(mm.height() / 25.4 * 1440)));
+    return rtf;
 }
 
-bool WriteWordDocument(const LaidOutReport &report, const QString &path, QString *error)
+bool WriteWordDocument(const LaidOutReport &report, const QString &path, QString *error, const QPageSize &paper)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -189,7 +198,7 @@ bool WriteWordDocument(const LaidOutReport &report, const QString &path, QString
             *error = QStringLiteral("The document %1 cannot be written: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = WordDocument(report).toLatin1();
+    const QByteArray bytes = WordDocument(report, paper).toLatin1();
     if (file.write(bytes) != bytes.size()) {
         if (error)
             *error = QStringLiteral("The document %1 cannot be written: %2").arg(path, file.errorString());

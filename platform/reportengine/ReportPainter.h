@@ -3,6 +3,7 @@
 // word-processor document (RTF under the name the caller gives, ".doc").
 #include "platform/reportengine/ReportLayout.h"
 
+#include <QPageSize>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -25,10 +26,12 @@ bool WritePdf(const LaidOutReport &report, const QString &path, QString *error);
 
 // The pages as an RTF document: each line of positioned texts as a
 // paragraph with tab stops at the items' places, rich texts as they are,
-// a page break between pages. Pictures, lines and boxes are left out.
-QString WordDocument(const LaidOutReport &report);
+// a page break between pages, on paper of the report's size (or the size
+// given). Pictures, lines and boxes are left out.
+QString WordDocument(const LaidOutReport &report, const QPageSize &paper = QPageSize());
 
 // Writes WordDocument into the file (written anew).
-bool WriteWordDocument(const LaidOutReport &report, const QString &path, QString *error);
+bool WriteWordDocument(const LaidOutReport &report, const QString &path, QString *error,
+                       const QPageSize &paper = QPageSize());
 
 } // namespace ReportEngine

@@ -25,7 +25,7 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setFullPage(true);
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
-    m_preview->setObjectName(QStringLiteral("CRViewer"));
+    m_preview->setObjectName(QStringLiteral("Preview"));
     layout->addWidget(m_preview, 1);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ReportViewer::paintRequested);
 

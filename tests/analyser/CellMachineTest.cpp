@@ -1,52 +1,15 @@
 #include "analyser/AnalyserScreens.h"
-#include "analyser/CellModule.h"
 #include "analyser/Cls_Machine.h"
 
+#include "CellDataFixture.h"
 #include "core/widgets/Frm_Main.h"
-#include "core/GlobelData.h"
-#include "core/widgets/GlobelMain.h"
-#include "link/CellText.h"
-#include "link/DbCellDatabase.h"
-#include "platform/db/Connection.h"
 #include "platform/prompt/Prompter.h"
-#include "tests/support/TestProgramFolder.h"
 #include "tests/support/TestUserSettings.h"
-#include "PtyAnalyser.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
-// The delivered cell-data database, rows appended as TarvoLink appends them,
-// read through TarvoLab's own connection.
-class CellMachine : public ::testing::Test {
+class CellMachine : public CellDataFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
-        QString error;
-        ASSERT_TRUE(link.Open(folder.CellDb(), &error)) << error.toStdString();
-        ASSERT_TRUE(link.OpenCellData(&error)) << error.toStdString();
-        Globel::OpenCellDeredarion(folder.CellDb());
-        Globel::MachineType = "M60";
-        CellModule::Reset();
-    }
-    void TearDown() override
-    {
-        Globel::CloseDeredarions();
-        CellModule::Reset();
-    }
-
-    // Stores the analyser's message for a sample at a moment; returns its ID.
-    qint64 Store(const QString &sample, const QDateTime &at)
-    {
-        const CellText::Converted c =
-            CellText::Convert(QString::fromLatin1(AnalyserMessages::Full(sample).chopped(1)));
-        QString error;
-        EXPECT_TRUE(link.AppendCellData({CellRow{c.sampleNo, c.values, at}}, &error)) << error.toStdString();
-        return Globel::CellDeredarion().OpenRecordset("Select Max(ID) from CellData").Fields(0).Value().toLongLong();
-    }
-
     static QStringList Rows(Db::Recordset rs)
     {
         QStringList out;
@@ -59,8 +22,6 @@ protected:
         return out;
     }
 
-    TestProgramFolder folder;
-    DbCellDatabase link;
     Cls_Machine machine;
     const QDate day{2026, 12, 21};
 };

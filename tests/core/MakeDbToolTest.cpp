@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,15 @@ TEST(MakeDbTool, BuildsChecksAndRefusesWhatItMustNot)
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("from-env"), Qt::CaseInsensitive));
     EXPECT_EQ(QFileInfo(folder + QStringLiteral("/Data.mdb")).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+    {
+        // The demonstration printers are files of the folder, outside Temp.
+        const QString ini = folder + QStringLiteral("/TarvoLab.ini");
+        QSettings settings(ini, QSettings::IniFormat);
+        EXPECT_EQ(settings.value(QStringLiteral("Printer/File")).toString(), folder + QStringLiteral("/Printer/dotmatrix.prn"));
+        EXPECT_EQ(settings.value(QStringLiteral("Printer/LaserPdf")).toString(), folder + QStringLiteral("/Printer/laser.pdf"));
+        EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Printer")).isDir());
+        EXPECT_EQ(QFileInfo(ini).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    }
 
     r = MakeDb({QStringLiteral("--check"), folder});
     EXPECT_EQ(r.code, 0) << r.out.toStdString();

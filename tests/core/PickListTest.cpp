@@ -94,6 +94,25 @@ TEST_F(PickListTest, EscapeAndExitChooseNothing)
     EXPECT_EQ(Globel::BrowseResult[0], "");
 }
 
+TEST_F(PickListTest, PickRowReturnsTheChosenRowAsAValue)
+{
+    // A chosen row whose first cell is empty is still a choice.
+    Globel::Deredarion().Execute("Update Fixture Set DoctorCode = Null Where DoctorID = 3");
+    WhenOpen([](Frm_Browse *b) {
+        b->Grd_Browse()->SetRow(3);
+        QTest::keyClick(b->Grd_Browse(), Qt::Key_Return);
+    });
+    const auto row = Globel::PickRow("Select DoctorCode, Doctor From Fixture Where DoctorID > ? Order By DoctorID",
+                                     {0}, "", 1);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(*row, (QStringList{"", "roshan"}));
+
+    WhenOpen([](Frm_Browse *b) { QTest::keyClick(b->Grd_Browse(), Qt::Key_Escape); });
+    EXPECT_FALSE(Globel::PickRow("Select DoctorCode From Fixture", {}, "", 0).has_value());
+    // No rows: the list does not open and nothing is chosen.
+    EXPECT_FALSE(Globel::PickRow("Select DoctorCode From Fixture Where DoctorID = ?", {99}, "", 0).has_value());
+}
+
 TEST_F(PickListTest, TypeAheadFindAndMarks)
 {
     WhenOpen([&](Frm_Browse *b) {

@@ -35,12 +35,12 @@ protected:
     // A new test typed on a refreshed screen: header and two finished lines.
     void TypeNewTest(const QString &code = "LIPID")
     {
-        logic.Fields.TestCode = code;
-        logic.Fields.TestName = "Lipid Profile";
-        logic.Fields.GroupName = "HAEMATOLOGY";
+        logic.Fields["TestCode"] = code;
+        logic.Fields["TestName"] = "Lipid Profile";
+        logic.Fields["GroupName"] = "HAEMATOLOGY";
         logic.GroupChosen("haematology");
-        logic.Fields.Rate = "350";
-        logic.Fields.ReportDays = "1";
+        logic.Fields["Rate"] = "350";
+        logic.Fields["ReportDays"] = "1";
         logic.Rows = {MakeLine("Cholesterol", "", "mg/dL"), MakeLine("Triglycerides", "", "mg/dL"),
                       BlankLine()};
     }
@@ -70,21 +70,21 @@ TEST_F(TestMasterLogicTest, RefusedSavesShowTheirMessagesInOrderAndWriteNothing)
         QStringList boxes;
     };
     const Case cases[] = {
-        {"group name empty", [](Logic &l, auto &) { l.Fields.GroupName = "  "; l.EntryMode.clear(); },
+        {"group name empty", [](Logic &l, auto &) { l.Fields["GroupName"] = "  "; l.EntryMode = Entry::Mode::None; },
          {Text::FillGroupName}},
-        {"no entry mode", [](Logic &l, auto &) { l.EntryMode.clear(); l.Fields.DeptID.clear(); },
+        {"no entry mode", [](Logic &l, auto &) { l.EntryMode = Entry::Mode::None; l.Fields["DeptID"].clear(); },
          {Text::NoMode, Text::CheckEntries}},
-        {"department empty", [](Logic &l, auto &) { l.Fields.DeptID.clear(); l.Fields.TestCode.clear(); },
+        {"department empty", [](Logic &l, auto &) { l.Fields["DeptID"].clear(); l.Fields["TestCode"].clear(); },
          {QString(Text::FillDeptID) + "\r", Text::CheckEntries}},  // ShowMessage's line end
-        {"code empty", [](Logic &l, auto &) { l.Fields.TestCode.clear(); },
+        {"code empty", [](Logic &l, auto &) { l.Fields["TestCode"].clear(); },
          {Text::FillTestCode, Text::CheckEntries}},
-        {"code exists, Cancel", [](Logic &l, auto &p) { l.Fields.TestCode = "esr"; p.Answer(Answer::Cancel); },
+        {"code exists, Cancel", [](Logic &l, auto &p) { l.Fields["TestCode"] = "esr"; p.Answer(Answer::Cancel); },
          {Text::EntryFound, Text::CheckEntries}},
         {"first line empty", [](Logic &l, auto &) { l.Rows[0][1].clear(); l.Rows[0][2].clear(); },
          {Text::FillOneRow}},
         {"only the entry row", [](Logic &l, auto &) { l.Rows = {MakeLine("Typed, never entered")}; },
          {Text::TooFewRows}},
-        {"rate not a number", [](Logic &l, auto &) { l.Fields.Rate = "1.2.3"; },
+        {"rate not a number", [](Logic &l, auto &) { l.Fields["Rate"] = "1.2.3"; },
          {QString(Text::FillNumber) + "1.2.3"}},
     };
     Globel::Deredarion().Execute(
@@ -96,7 +96,7 @@ TEST_F(TestMasterLogicTest, RefusedSavesShowTheirMessagesInOrderAndWriteNothing)
         TypeNewTest();
         prompter.Clear();
         c.change(logic, prompter);
-        EXPECT_FALSE(logic.Save()) << c.what;
+        EXPECT_FALSE(logic.Save().Done()) << c.what;
         EXPECT_EQ(prompter.BoxTexts(), c.boxes) << c.what;
         EXPECT_EQ(Count("Select Count(*) From Test"), tests) << c.what;
         EXPECT_EQ(Count("Select Count(*) From TestItem"), items) << c.what;
@@ -106,7 +106,7 @@ TEST_F(TestMasterLogicTest, RefusedSavesShowTheirMessagesInOrderAndWriteNothing)
 
 TEST_F(TestMasterLogicTest, EntryFoundQuestionIsWordedAsTheScreenAsksIt)
 {
-    logic.Fields.TestCode = "wbchemo";
+    logic.Fields["TestCode"] = "wbchemo";
     prompter.Answer(Answer::Ok);
     logic.LoadTest();
     ASSERT_EQ(prompter.Boxes().size(), 1);
@@ -116,10 +116,10 @@ TEST_F(TestMasterLogicTest, EntryFoundQuestionIsWordedAsTheScreenAsksIt)
     EXPECT_EQ(box.buttons, Forms::Buttons::OkCancel);
     EXPECT_EQ(box.icon, Forms::Icon::Question);
     EXPECT_EQ(box.defaultButton, Answer::Ok);
-    EXPECT_EQ(logic.EntryMode, "Edit");
+    EXPECT_EQ(logic.EntryMode, Entry::Mode::Edit);
     EXPECT_EQ(logic.SaveCaption(), "&Update");
-    EXPECT_EQ(logic.Fields.TestID, "1");
-    EXPECT_EQ(logic.Fields.GroupName, "HAEMATOLOGY");
+    EXPECT_EQ(logic.Fields["TestID"], "1");
+    EXPECT_EQ(logic.Fields["GroupName"], "HAEMATOLOGY");
     EXPECT_EQ(logic.Rows.size(), 8);  // seven lines and the entry row
     EXPECT_EQ(logic.Rows[0][1], "Total Leucocyte Count");
 }
@@ -127,8 +127,8 @@ TEST_F(TestMasterLogicTest, EntryFoundQuestionIsWordedAsTheScreenAsksIt)
 TEST_F(TestMasterLogicTest, NewTestIsStoredReloadedEditedAndDeleted)
 {
     TypeNewTest();
-    EXPECT_EQ(logic.Fields.TestID, "5");
-    ASSERT_TRUE(logic.Save()) << prompter.BoxTexts().join(" / ").toStdString();
+    EXPECT_EQ(logic.Fields["TestID"], "5");
+    ASSERT_TRUE(logic.Save().Done()) << prompter.BoxTexts().join(" / ").toStdString();
     EXPECT_TRUE(prompter.BoxTexts().isEmpty());
 
     Db::Recordset test = Globel::OpenRecordset("Select * From Test Where TestCode = 'LIPID'");
@@ -149,24 +149,24 @@ TEST_F(TestMasterLogicTest, NewTestIsStoredReloadedEditedAndDeleted)
     EXPECT_EQ(items.Value(1).toString(), "Triglycerides");
     EXPECT_EQ(Series(), "6");
     // After the save the screen is back in add mode with the next number.
-    EXPECT_EQ(logic.EntryMode, "Add");
-    EXPECT_EQ(logic.Fields.TestID, "6");
-    EXPECT_TRUE(logic.Fields.TestCode.isEmpty());
+    EXPECT_EQ(logic.EntryMode, Entry::Mode::Add);
+    EXPECT_EQ(logic.Fields["TestID"], "6");
+    EXPECT_TRUE(logic.Fields["TestCode"].isEmpty());
 
     // Reloading through the code shows the same lines.
-    logic.Fields.TestCode = "lipid";
+    logic.Fields["TestCode"] = "lipid";
     prompter.Answer(Answer::Ok);
     logic.LoadTest();
-    ASSERT_EQ(logic.EntryMode, "Edit");
+    ASSERT_EQ(logic.EntryMode, Entry::Mode::Edit);
     ASSERT_EQ(logic.Rows.size(), 3);
     EXPECT_EQ(logic.Rows[0][1], "Cholesterol");
     EXPECT_EQ(logic.Rows[1][1], "Triglycerides");
     EXPECT_TRUE(logic.Rows[2][1].isEmpty());
-    EXPECT_EQ(logic.Fields.TestInitial, "LIPID");  // filled from the code on load
+    EXPECT_EQ(logic.Fields["TestInitial"], "LIPID");  // filled from the code on load
 
     // Editing replaces the lines and advances the series once more.
     logic.Rows = {MakeLine("HDL Cholesterol (Friedewald's)"), BlankLine()};
-    ASSERT_TRUE(logic.Save());
+    ASSERT_TRUE(logic.Save().Done());
     EXPECT_EQ(Count("Select Count(*) From Test Where TestID = 5"), 1);
     EXPECT_EQ(Globel::GetValue("Select Item From TestItem Where TestID = 5"), "HDL Cholesterol (Friedewald`s)");
     EXPECT_EQ(Count("Select Count(*) From TestItem Where TestID = 5"), 1);
@@ -177,42 +177,42 @@ TEST_F(TestMasterLogicTest, NewTestIsStoredReloadedEditedAndDeleted)
     Globel::Deredarion().Execute("Insert Into TestHelp (TestId, Helpcode, SNo) Values (5, 'LIP0001', 1), (1, 'LIP0001', 1)");
     Globel::Deredarion().Execute("Insert Into TestAgeCaption (TestID, NormalDefault) Values (5, '01-03 Day')");
     Globel::Deredarion().Execute("Update TestItem Set HelpCode = 'LIP0001' Where TestID = 5");
-    logic.Fields.TestCode = "LIPID";
-    logic.EntryMode = "Edit";
+    logic.Fields["TestCode"] = "LIPID";
+    logic.EntryMode = Entry::Mode::Edit;
     logic.LoadTest();
     prompter.Clear();
     prompter.Answer(Answer::Ok);
-    EXPECT_TRUE(logic.Delete());
+    EXPECT_TRUE(logic.Delete().Done());
     EXPECT_EQ(prompter.BoxTexts(), QStringList{"Delete/Remove This Entry"});
     EXPECT_EQ(Count("Select Count(*) From Test Where TestID = 5"), 0);
     EXPECT_EQ(Count("Select Count(*) From TestItem Where TestID = 5"), 0);
     EXPECT_EQ(Count("Select Count(*) From CentreRate Where TestID = 5"), 0);
     EXPECT_EQ(Count("Select Count(*) From TestHelp Where Helpcode = 'LIP0001'"), 1);  // test 1's stays
     EXPECT_EQ(Count("Select Count(*) From TestAgeCaption Where TestID = 5"), 1);
-    EXPECT_EQ(logic.EntryMode, "Add");
+    EXPECT_EQ(logic.EntryMode, Entry::Mode::Add);
 }
 
 TEST_F(TestMasterLogicTest, DeleteNeedsALoadedTestAndSparesTheBloodCountTests)
 {
     // A test typed in add mode is not stored: nothing is removed, nothing asked.
     TypeNewTest("WBCHEMO");
-    logic.Fields.TestID = "1";
-    EXPECT_FALSE(logic.Delete());
-    logic.EntryMode = "Edit";
-    EXPECT_FALSE(logic.Delete());
-    logic.Fields.TestCode = "ESR";
-    logic.EntryMode = "Add";
-    EXPECT_FALSE(logic.Delete());
+    logic.Fields["TestID"] = "1";
+    EXPECT_FALSE(logic.Delete().Done());
+    logic.EntryMode = Entry::Mode::Edit;
+    EXPECT_FALSE(logic.Delete().Done());
+    logic.Fields["TestCode"] = "ESR";
+    logic.EntryMode = Entry::Mode::Add;
+    EXPECT_FALSE(logic.Delete().Done());
     EXPECT_TRUE(prompter.Boxes().isEmpty());
     EXPECT_EQ(Count("Select Count(*) From Test Where TestID = 1"), 1);
 
     // Cancel on the question keeps the test.
-    logic.Fields.TestCode = "RBCHEMO";
+    logic.Fields["TestCode"] = "RBCHEMO";
     prompter.Answer(Answer::Ok);
     logic.LoadTest();
-    logic.Fields.TestCode = "OTHER";
+    logic.Fields["TestCode"] = "OTHER";
     prompter.Answer(Answer::Cancel);
-    EXPECT_FALSE(logic.Delete());
+    EXPECT_FALSE(logic.Delete().Done());
     EXPECT_EQ(Count("Select Count(*) From TestItem Where TestID = 2"), 8);
 }
 
@@ -221,38 +221,38 @@ TEST_F(TestMasterLogicTest, TestIdCapAcceptsTheLastNumberAndRefusesTheNext)
     SetSeries(5724);
     logic.Refresh();
     TypeNewTest("LAST");
-    ASSERT_TRUE(logic.Save());
+    ASSERT_TRUE(logic.Save().Done());
     EXPECT_EQ(Count("Select TestID From Test Where TestCode = 'LAST'"), 5724);
 
     ASSERT_EQ(Series(), "5725");
     logic.Refresh();
     TypeNewTest("ONEMORE");
     prompter.Clear();
-    EXPECT_FALSE(logic.Save());
+    EXPECT_FALSE(logic.Save().Done());
     ASSERT_EQ(prompter.Boxes().size(), 1);
     EXPECT_EQ(prompter.Boxes()[0].text, "Index Out of Range");
     EXPECT_EQ(prompter.Boxes()[0].icon, Forms::Icon::Information);
     EXPECT_EQ(Count("Select Count(*) From Test Where TestCode = 'ONEMORE'"), 0);
-    EXPECT_TRUE(logic.Fields.TestCode.isEmpty());  // the entry is discarded
+    EXPECT_TRUE(logic.Fields["TestCode"].isEmpty());  // the entry is discarded
     EXPECT_EQ(Series(), "5725");
 
     // Changing a stored test numbered beyond the cap is refused too.
     Globel::Deredarion().Execute("Update Test Set TestID = 5725 Where TestCode = 'LAST'");
     Globel::Deredarion().Execute("Update TestItem Set TestID = 5725 Where TestCode = 'LAST'");
-    logic.Fields.TestCode = "LAST";
+    logic.Fields["TestCode"] = "LAST";
     prompter.Answer(Answer::Ok);
     logic.LoadTest();
     prompter.Clear();
-    EXPECT_FALSE(logic.Save());
+    EXPECT_FALSE(logic.Save().Done());
     EXPECT_EQ(prompter.BoxTexts(), QStringList{"Index Out of Range"});
 }
 
 TEST_F(TestMasterLogicTest, StoredNumberComesFromTheSeriesAtSaveTime)
 {
     TypeNewTest();
-    ASSERT_EQ(logic.Fields.TestID, "5");
+    ASSERT_EQ(logic.Fields["TestID"], "5");
     SetSeries(40);  // another window saved tests meanwhile
-    ASSERT_TRUE(logic.Save());
+    ASSERT_TRUE(logic.Save().Done());
     EXPECT_EQ(Count("Select TestID From Test Where TestCode = 'LIPID'"), 40);
     EXPECT_EQ(Count("Select Count(*) From TestItem Where TestID = 40"), 2);
     EXPECT_EQ(Series(), "41");
@@ -267,59 +267,59 @@ TEST_F(TestMasterLogicTest, ProfilesAreNotLoadedAsTests)
     for (const char *code : {"HEMO", "NOGROUP"}) {
         logic.Refresh();
         prompter.Clear();
-        logic.Fields.TestCode = code;
-        logic.Fields.TestName = "typed";
+        logic.Fields["TestCode"] = code;
+        logic.Fields["TestName"] = "typed";
         prompter.Answer(Answer::Ok);
         logic.LoadTest();
         EXPECT_EQ(prompter.BoxTexts(), (QStringList{Text::EntryFound, Text::Profile})) << code;
-        EXPECT_EQ(logic.EntryMode, "Add") << code;
-        EXPECT_TRUE(logic.Fields.TestName.isEmpty()) << code;
+        EXPECT_EQ(logic.EntryMode, Entry::Mode::Add) << code;
+        EXPECT_TRUE(logic.Fields["TestName"].isEmpty()) << code;
     }
     // Saving over the profile's code never rewrites it as a test.
     TypeNewTest("HEMO");
     prompter.Answer(Answer::Ok);
-    EXPECT_FALSE(logic.Save());
+    EXPECT_FALSE(logic.Save().Done());
     EXPECT_EQ(Globel::GetValue("Select TestType From Test Where TestCode = 'HEMO'"), "1");
 }
 
 TEST_F(TestMasterLogicTest, EditModeLoadAndCodeOfAnotherTest)
 {
-    logic.EntryMode = "Edit";
-    logic.Fields.TestCode = "NOSUCH";
-    logic.Fields.TestName = "kept";
+    logic.EntryMode = Entry::Mode::Edit;
+    logic.Fields["TestCode"] = "NOSUCH";
+    logic.Fields["TestName"] = "kept";
     logic.LoadTest();
     EXPECT_EQ(prompter.BoxTexts(), QStringList{"No entry found"});
-    EXPECT_EQ(logic.Fields.TestName, "kept");
-    EXPECT_TRUE(logic.Fields.TestInitial.isEmpty());  // the loading ended there
+    EXPECT_EQ(logic.Fields["TestName"], "kept");
+    EXPECT_TRUE(logic.Fields["TestInitial"].isEmpty());  // the loading ended there
 
     // A stored 0 shows as an empty box, as the form filler shows it.
     Globel::Deredarion().Execute("Update Test Set Rate = 0, ReportDays = 2 Where TestCode = 'PLTHEMO'");
     prompter.Clear();
-    logic.Fields.TestCode = "PLTHEMO";
+    logic.Fields["TestCode"] = "PLTHEMO";
     logic.LoadTest();
     EXPECT_TRUE(prompter.BoxTexts().isEmpty());
-    EXPECT_EQ(logic.Fields.TestID, "3");
-    EXPECT_EQ(logic.Fields.Rate, "");
-    EXPECT_EQ(logic.Fields.ReportDays, "2");
-    logic.Fields.TestCode = "WBCHEMO";
+    EXPECT_EQ(logic.Fields["TestID"], "3");
+    EXPECT_EQ(logic.Fields["Rate"], "");
+    EXPECT_EQ(logic.Fields["ReportDays"], "2");
+    logic.Fields["TestCode"] = "WBCHEMO";
     logic.LeaveTestCode();
     EXPECT_EQ(prompter.BoxTexts(), QStringList{"Testcode Exist try another"});
-    EXPECT_TRUE(logic.Fields.TestCode.isEmpty());
-    logic.Fields.TestCode = "PLTHEMO";
+    EXPECT_TRUE(logic.Fields["TestCode"].isEmpty());
+    logic.Fields["TestCode"] = "PLTHEMO";
     prompter.Clear();
     logic.LeaveTestCode();
     EXPECT_TRUE(prompter.BoxTexts().isEmpty());
-    EXPECT_EQ(logic.Fields.TestCode, "PLTHEMO");
+    EXPECT_EQ(logic.Fields["TestCode"], "PLTHEMO");
 }
 
 TEST_F(TestMasterLogicTest, GroupIdFollowsOnlyANameChosenFromTheList)
 {
     EXPECT_EQ(Logic::GroupNames(), QStringList{"HAEMATOLOGY"});
-    logic.Fields.GroupID = "7";
+    logic.Fields["GroupID"] = "7";
     logic.GroupChosen("Nowhere");
-    EXPECT_EQ(logic.Fields.GroupID, "7");
+    EXPECT_EQ(logic.Fields["GroupID"], "7");
     logic.GroupChosen(" haematology ");
-    EXPECT_EQ(logic.Fields.GroupID, "1");
+    EXPECT_EQ(logic.Fields["GroupID"], "1");
 }
 
 TEST(TestMasterLines, CopyIntoTheEntryRowAndIntoTheMiddle)
@@ -453,7 +453,7 @@ TEST_F(TestMasterLogicTest, AgeCaptionsAreSavedOnlyWhenConfirmed)
     ASSERT_TRUE(logic.ConfirmCaptions());
     EXPECT_FALSE(logic.CaptionFrameShown);
     EXPECT_TRUE(logic.GridHeader().contains("02-03 Day"));
-    ASSERT_TRUE(logic.Save());
+    ASSERT_TRUE(logic.Save().Done());
     Db::Recordset row = Globel::OpenRecordset("Select * From TestAgeCaption Where TestID = 5");
     ASSERT_EQ(row.RecordCount(), 1);
     EXPECT_EQ(row.Value("NormalDefault").toString(), "00-01 Day");
@@ -463,7 +463,7 @@ TEST_F(TestMasterLogicTest, AgeCaptionsAreSavedOnlyWhenConfirmed)
 
     // Loading shows them without confirming; a save then leaves the row alone.
     Globel::Deredarion().Execute("Update TestAgeCaption Set Normalmale = '12-99 Year' Where TestID = 5");
-    logic.Fields.TestCode = "LIPID";
+    logic.Fields["TestCode"] = "LIPID";
     prompter.Answer(Answer::Ok);
     logic.LoadTest();
     EXPECT_EQ(logic.Captions[2].box, "02-03");
@@ -471,16 +471,16 @@ TEST_F(TestMasterLogicTest, AgeCaptionsAreSavedOnlyWhenConfirmed)
     EXPECT_FALSE(logic.CaptionsConfirmed);
     EXPECT_TRUE(logic.GridHeader().contains("02-03 Day"));
     logic.Captions[0].box = "55-55";
-    ASSERT_TRUE(logic.Save());
+    ASSERT_TRUE(logic.Save().Done());
     EXPECT_EQ(Globel::GetValue("Select NormalDefault From TestAgeCaption Where TestID = 5"), "00-01 Day");
 
     // Confirmed again, the row is replaced and keeps the hidden captions.
-    logic.Fields.TestCode = "LIPID";
+    logic.Fields["TestCode"] = "LIPID";
     prompter.Answer(Answer::Ok);
     logic.LoadTest();
     logic.Captions[0].box = "00-02";
     ASSERT_TRUE(logic.ConfirmCaptions());
-    ASSERT_TRUE(logic.Save());
+    ASSERT_TRUE(logic.Save().Done());
     EXPECT_EQ(Count("Select Count(*) From TestAgeCaption Where TestID = 5"), 1);
     EXPECT_EQ(Globel::GetValue("Select NormalDefault From TestAgeCaption Where TestID = 5"), "00-02 Day");
     EXPECT_EQ(Globel::GetValue("Select Normalmale From TestAgeCaption Where TestID = 5"), "12-99 Year");
@@ -507,7 +507,7 @@ TEST_F(TestMasterLogicTest, ARefusedLineLeavesNothingOfTheTestWritten)
         "BEGIN SELECT RAISE(ABORT, 'line refused'); END");
     TypeNewTest();
     logic.Rows.insert(1, MakeLine("refused"));
-    EXPECT_FALSE(logic.Save());
+    EXPECT_FALSE(logic.Save().Done());
     EXPECT_EQ(prompter.BoxTexts().last(), "Close and Re open Program\r");  // with its line end
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(Globel::Deredarion().TransactionLevel(), 0);
@@ -518,14 +518,14 @@ TEST_F(TestMasterLogicTest, ARefusedLineLeavesNothingOfTheTestWritten)
     // Editing a stored test: its old row and lines stay as they were.
     prompter.Clear();
     logic.Refresh();
-    logic.Fields.TestCode = "WBCHEMO";
+    logic.Fields["TestCode"] = "WBCHEMO";
     prompter.Answer(Answer::Ok);
     logic.LoadTest();
-    ASSERT_EQ(logic.EntryMode, "Edit");
+    ASSERT_EQ(logic.EntryMode, Entry::Mode::Edit);
     const int lines = Count("Select Count(*) From TestItem Where TestCode = 'WBCHEMO'");
-    logic.Fields.TestName = "renamed";
+    logic.Fields["TestName"] = "renamed";
     logic.Rows.insert(0, MakeLine("refused"));
-    EXPECT_FALSE(logic.Save());
+    EXPECT_FALSE(logic.Save().Done());
     EXPECT_EQ(ends, 2);
     EXPECT_NE(Globel::GetValue("Select TestName From Test Where TestCode = 'WBCHEMO'"), "renamed");
     EXPECT_EQ(Count("Select Count(*) From TestItem Where TestCode = 'WBCHEMO'"), lines);
@@ -538,8 +538,8 @@ TEST_F(TestMasterLogicTest, RichTextIsStoredAsItStandsAndTypedApostrophesAsBackq
     TypeNewTest();
     logic.Rows[0][2] = rich;
     logic.Rows[1][2] = "Patient's own";
-    logic.Fields.ResultPass = rich;
-    ASSERT_TRUE(logic.Save()) << prompter.BoxTexts().join(" / ").toStdString();
+    logic.Fields["ResultPass"] = rich;
+    ASSERT_TRUE(logic.Save().Done()) << prompter.BoxTexts().join(" / ").toStdString();
     EXPECT_EQ(Globel::GetValue("Select TestValue From TestItem Where TestID = 5 And ItemOrder = 1"), rich);
     EXPECT_EQ(Globel::GetValue("Select TestValue From TestItem Where TestID = 5 And ItemOrder = 2"), "Patient`s own");
     EXPECT_EQ(Globel::GetValue("Select ResultPass From Test Where TestID = 5"), rich);

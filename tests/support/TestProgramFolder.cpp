@@ -1,6 +1,7 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include "core/schema/PasswordHash.h"
+#include "core/schema/ProgramFiles.h"
 #include "core/schema/Schema.h"
 
 #include <QDir>
@@ -74,8 +75,8 @@ TestProgramFolder::TestProgramFolder(Kind kind)
     const QString main = QString::fromLatin1(Schema::MainFileName);
     const QString cell = QString::fromLatin1(Schema::CellFolderName) + QLatin1Char('/')
         + QString::fromLatin1(Schema::CellFileName);
-    if (CopyFile(from.filePath(main), MainDb(), &m_error))
-        CopyFile(from.filePath(cell), CellDb(), &m_error);
+    if (CopyFile(from.filePath(main), MainDb(), &m_error) && CopyFile(from.filePath(cell), CellDb(), &m_error))
+        ProgramFiles::AddMissing(m_dir.path(), &m_error);
 }
 
 TestProgramFolder::~TestProgramFolder()

@@ -7,7 +7,8 @@
 //     ASSERT_TRUE(folder.IsValid()) << folder.Error();
 //
 // The folder is a new temporary directory, removed again at the end. Its
-// databases are built by the same code as tarvo-makedb, with the user ADMIN
+// databases and shipped files (report definitions) are made by the same
+// code as tarvo-makedb, with the user ADMIN
 // whose password is AdminPassword. While the object lives,
 // TARVO_PROGRAM_FOLDER names the folder (the old value comes back after).
 #include <QByteArray>
@@ -17,9 +18,9 @@
 class TestProgramFolder {
 public:
     enum Kind {
-        Seeded,       // the delivered seed rows only
+        Seeded,       // the delivered seed rows only, and the shipped files
         Demo,         // seed rows and the demonstration laboratory
-        NoDatabases,  // an empty folder
+        NoDatabases,  // an empty folder (no shipped files either)
     };
 
     // The password of ADMIN in the built databases.

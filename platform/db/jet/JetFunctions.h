@@ -22,6 +22,14 @@
 //   jet_div, jet_intdiv, jet_mod
 //                         /, \ and Mod (the last two round their operands);
 //                         a divisor of 0 fails with "Division by zero"
+//   jet_yearfrom(y), jet_yearto(y), jet_monthfrom(y, m), jet_monthto(y, m),
+//   jet_dayfrom(d), jet_dayto(d)
+//                         the stored bounds [from, to) of a year, a month or
+//                         a day, for the ranges the translator writes beside
+//                         conditions on Year, Month and DateValue of a date
+//                         column; an empty range for a value no date has
+//   jet_rangeisexact(from, to)
+//                         1 when no time alone sorts between the bounds
 //   jet_first, jet_last   aggregates: the value of the first / last row of
 //                         each group
 // Dates arrive as the stored ISO text ("YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS",

@@ -223,6 +223,150 @@ TEST_F(JetStatementTest, ColumnComparisonsAreLeftToTheColumnsCollation)
     const QString plain = db.Translate("SELECT BookingCode FROM Booking WHERE Dated >= #12/1/2024# AND Patient = ? AND "
                                        "BookingID In (1, 2) AND Amount Between ? And ? ORDER BY Patient, Dated");
     EXPECT_FALSE(plain.contains("COLLATE")) << plain.toStdString();
-    const QString computed = db.Translate("SELECT BookingCode FROM Booking WHERE UCase(Patient) = ? ORDER BY Left(Patient, 2)");
+    const QString computed = db.Translate("SELECT BookingCode FROM Booking WHERE Mid(Patient, 2) = ? ORDER BY Left(Patient, 2)");
     EXPECT_EQ(computed.count("COLLATE NOCASE"), 2) << computed.toStdString();
+}
+
+namespace {
+
+// Dates on both sides of the bounds a range takes: the last second of a
+// year, month ends, a leap day, a time alone (kept on 30/12/1899), a day of
+// 1899 itself, today and no date; codes in several cases.
+const char *kVisits = R"(
+CREATE TABLE Visit (VisitID INTEGER PRIMARY KEY AUTOINCREMENT, Dated DATETIME, Code VARCHAR(10) COLLATE NOCASE,
+  Note VARCHAR(10));
+CREATE INDEX VisitDated ON Visit (Dated);
+CREATE INDEX VisitCode ON Visit (Code);
+INSERT INTO Visit (Dated, Code, Note) VALUES
+  ('2025-12-31 23:59:59', 'lab', 'a'), ('2026-01-01', 'LAB', 'A'), ('2026-01-31 18:00:00', 'Lab', 'b'),
+  ('2026-02-01', 'north', 'B'), ('2026-02-28 10:00:00', 'NORTH', NULL), ('2026-12-31', 'c2', 'c'),
+  ('2027-01-01', NULL, 'C'), ('2024-02-29', 'lab ', 'x'), ('10:30:00', 'lab', 'y'), ('19:30:00', 'lab', 'y'),
+  ('1899-12-30', 'lab', 'z'), ('1899-05-01', 'north', 'z'), (NULL, 'lab', NULL);
+)";
+
+struct Rewrite {
+    const char *rewritten; // a condition the translator writes with a range or without a fold
+    const char *plain;     // the same condition in a form it leaves alone
+    QVariantList params;
+    const char *shows;     // what the translation of the first must hold
+    QVariantList plainParams = {}; // when the plain form takes other values (Date() as a value)
+};
+
+class JetRewriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.Open(DbTest::MakeDatabase(dir, "Data.mdb", kVisits));
+        db.ExecuteNative("INSERT INTO Visit (Dated, Code) VALUES (?, 'today')", {QDate::currentDate()});
+    }
+
+    QString ids(const char *condition, const QVariantList &params)
+    {
+        return Rows(db.OpenRecordset(QStringLiteral("SELECT VisitID FROM Visit WHERE %1 ORDER BY VisitID")
+                                         .arg(QString::fromUtf8(condition)),
+                                     params));
+    }
+
+    void check(const Rewrite &r)
+    {
+        SCOPED_TRACE(r.rewritten);
+        try {
+            const QString translated = db.Translate(QStringLiteral("SELECT VisitID FROM Visit WHERE ") + r.rewritten);
+            EXPECT_TRUE(translated.contains(QString::fromUtf8(r.shows))) << translated.toStdString();
+            EXPECT_EQ(ids(r.rewritten, r.params).toStdString(),
+                      ids(r.plain, r.plainParams.isEmpty() ? r.params : r.plainParams).toStdString());
+        } catch (const Error &e) {
+            ADD_FAILURE() << e.Description().toStdString();
+        }
+    }
+
+    QTemporaryDir dir;
+    Connection db;
+};
+
+} // namespace
+
+TEST_F(JetRewriteTest, DateConditionsTakeARangeAndKeepTheirRows)
+{
+    const int thisYear = QDate::currentDate().year();
+    const Rewrite cases[] = {
+        {"Year(Dated) = 2026", "Year(Dated) + 0 = 2026", {}, "(\"Dated\" >= '2026-01-01') AND (\"Dated\" < '2027-01-01')"},
+        {"2025 = Year(Visit.Dated)", "2025 = Year(Visit.Dated) + 0", {}, "'2026-01-01'"},
+        {"Year(Dated) = 1899", "Year(Dated) + 0 = 1899", {}, "jet_year"},
+        // A time alone ("19:30:00") sorts between 1999 and 2000: the condition stays beside the range.
+        {"Year(Dated) = 1999", "Year(Dated) + 0 = 1999", {}, "(\"Dated\" < '2000-01-01')) AND (jet_year"},
+        {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {1999}, "jet_rangeisexact"},
+        {"DateValue(Dated) = #12/31/1999#", "DateValue(Dated) & '' = '1999-12-31'", {}, "jet_datevalue"},
+        {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {2026}, "jet_yearfrom(?1)"},
+        {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {1899}, "jet_yearfrom(?1)"},
+        {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {2026.5}, "jet_yearfrom(?1)"},
+        {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {QStringLiteral("2026")}, "jet_yearfrom(?1)"},
+        {"Year(Dated) = Year(Date())", "Year(Dated) + 0 = ?", {}, "jet_yearfrom(jet_year(?1))", {thisYear}},
+        {"Month(Dated) = 1 And Year(Dated) = 2026", "Month(Dated) + 0 = 1 And Year(Dated) + 0 = 2026", {}, "'2026-02-01'"},
+        {"Year(Dated) = ? And Code = 'lab' And Month(Dated) = ?", "Year(Dated) + 0 = ? And Code = 'lab' And Month(Dated) + 0 = ?",
+         {2026, 1}, "jet_monthfrom(?1, ?2)"},
+        {"Year(Dated) = ? And Month(Dated) = ?", "Year(Dated) + 0 = ? And Month(Dated) + 0 = ?", {1899, 12}, "jet_monthto"},
+        {"Year(Dated) = ? And Month(Dated) = ?", "Year(Dated) + 0 = ? And Month(Dated) + 0 = ?", {2026, 13}, "jet_monthto"},
+        {"Year(Dated) = 2026 Or Year(Dated) = 2024", "Year(Dated) + 0 = 2026 Or Year(Dated) + 0 = 2024", {}, "'2024-01-01'"},
+        {"Not (Year(Dated) = 2026)", "Not (Year(Dated) + 0 = 2026)", {}, "jet_year"},
+        {"DateValue(Dated) = #1/31/2026#", "DateValue(Dated) & '' = '2026-01-31'", {}, "'2026-02-01'"},
+        {"DateValue(Dated) = ?", "DateValue(Dated) & '' = ?", {QDate(2026, 2, 28)}, "jet_dayfrom(?1)"},
+        {"DateValue(Dated) = ?", "DateValue(Dated) & '' = ?", {QStringLiteral("1899-12-30")}, "jet_dayto(?1)"},
+        {"DateValue(Dated) = ?", "DateValue(Dated) & '' = ?", {QStringLiteral("2/28/2026")}, "jet_dayto(?1)"},
+        {"DateValue(Dated) = Date()", "DateValue(Dated) & '' = ?", {}, "jet_dayfrom(?1)", {QDate::currentDate()}},
+        {"Format(Dated, 'yyyy') = '2026'", "Format(Dated, 'yyyy') & '' = '2026'", {}, "'2027-01-01'"},
+        {"Format(Dated, 'mm/yyyy') = '02/2026'", "Format(Dated, 'mm/yyyy') & '' = '02/2026'", {}, "'2026-03-01'"},
+        {"Format(Dated, \"mmm-yyyy\") = 'JAN-2026'", "Format(Dated, 'mmm-yyyy') & '' = 'JAN-2026'", {}, "'2026-02-01'"},
+        {"'31/01/2026' = Format(Dated, 'dd/mm/yyyy')", "'31/01/2026' = Format(Dated, 'dd/mm/yyyy') & ''", {}, "'2026-02-01'"},
+        {"Format(Dated, 'yyyy-mm-dd') = '2024-02-29'", "Format(Dated, 'yyyy-mm-dd') & '' = '2024-02-29'", {}, "'2024-03-01'"},
+        // Texts a pattern never gives, and patterns that show more than the date, keep their condition alone.
+        {"Format(Dated, 'mm/yyyy') = '2/2026'", "Format(Dated, 'mm/yyyy') & '' = '2/2026'", {}, "jet_format"},
+        {"Format(Dated, 'yyyy hh') = '2026 10'", "Format(Dated, 'yyyy hh') & '' = '2026 10'", {}, "jet_format"},
+    };
+    for (const Rewrite &r : cases)
+        check(r);
+    // Within one pair of leading digits the range alone answers.
+    EXPECT_FALSE(db.Translate("SELECT VisitID FROM Visit WHERE Year(Dated) = 2026").contains("jet_year"));
+}
+
+TEST_F(JetRewriteTest, CaseFoldsOfColumnsThatIgnoreCaseAreDropped)
+{
+    const Rewrite cases[] = {
+        {"UCase(Code) = 'LAB'", "UCase(Code + '') = 'LAB'", {}, "(\"Code\" = 'LAB')"},
+        {"UCase(Code) = UCase(?)", "UCase(Code + '') = UCase(?)", {QStringLiteral("north")}, "(\"Code\" = ?1)"},
+        {"LCase(Visit.Code) <> ?", "LCase(Visit.Code + '') <> ?", {QStringLiteral("LAB")}, "(\"Visit\".\"Code\" <> ?1)"},
+        {"UCase(Code) In ('LAB', 'c2')", "UCase(Code + '') In ('LAB', 'c2')", {}, "(\"Code\" IN ("},
+        // A column that compares with case keeps its fold.
+        {"UCase(Note) = 'A'", "UCase(Note + '') = 'A'", {}, "jet_ucase(\"Note\")"},
+        {"Note = 'a'", "Note + '' = 'a'", {}, "COLLATE NOCASE"},
+    };
+    for (const Rewrite &r : cases)
+        check(r);
+    // The index on the column serves the condition now.
+    const QString plan = Rows(db.OpenRecordsetNative(
+        "EXPLAIN QUERY PLAN " + db.Translate("SELECT VisitID FROM Visit WHERE UCase(Code) = 'LAB' AND Year(Dated) = 2026")));
+    EXPECT_TRUE(plan.contains("USING INDEX")) << plan.toStdString();
+}
+
+TEST_F(JetRewriteTest, DateAndNowAreTakenOnceAsValues)
+{
+    const Rewrite cases[] = {
+        {"Dated = Date()", "Dated = ?", {}, "(\"Dated\" = ?1)", {QDate::currentDate()}},
+        {"Dated >= Date() - 1 And Dated <= Now() And VisitID > ?", "Dated >= ? And Dated <= ? And VisitID > ?", {0}, "?3",
+         {QDate::currentDate().addDays(-1), QDateTime::currentDateTime().addSecs(60), 0}},
+    };
+    for (const Rewrite &r : cases)
+        check(r);
+    const QString grouped = "SELECT Dated, Count(*) FROM Visit GROUP BY Dated HAVING Dated = %1";
+    EXPECT_EQ(Rows(db.OpenRecordset(grouped.arg("Date()"))).toStdString(),
+              Rows(db.OpenRecordset(grouped.arg("?"), {QDate::currentDate()})).toStdString());
+    EXPECT_EQ(Rows(db.OpenRecordset("SELECT Date(), Year(Now()) FROM Visit WHERE VisitID = ?", {1})).toStdString(),
+              QString("%1|%2").arg(QDate::currentDate().toString("yyyy-MM-dd")).arg(QDate::currentDate().year()).toStdString());
+    // A wrong count of the caller's values is told without the clock's.
+    try {
+        db.OpenRecordset("SELECT VisitID FROM Visit WHERE Dated = Date() AND VisitID = ?");
+        ADD_FAILURE() << "ran without its value";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.Description().contains("takes 1 parameter values, but 0 were given")) << e.Description().toStdString();
+    }
 }

@@ -24,7 +24,7 @@ TEST(JetTranslator, WritesTheRegisteredFunctionsAndLiterals)
     struct Case { const char *jet; const char *contains; };
     const Case cases[] = {
         {"SELECT * FROM Test WHERE TestName Like 'h*'", "jet_like(\"TestName\", 'h*')"},
-        {"SELECT * FROM Test WHERE TestName Not Like ?", "(NOT jet_like(\"TestName\", ?))"},
+        {"SELECT * FROM Test WHERE TestName Not Like ?", "(NOT jet_like(\"TestName\", ?1))"},
         {"SELECT Add1 & ' ' & Add2 AS A FROM Centre", "jet_concat(jet_concat(\"Add1\", ' '), \"Add2\")"},
         {"SELECT UCase(x), IIf(a=1,'YES','NO'), First(y) FROM t", "jet_ucase(\"x\")"},
         {"SELECT UCase(x), IIf(a=1,'YES','NO'), First(y) FROM t", "jet_iif((\"a\" = 1), 'YES', 'NO')"},

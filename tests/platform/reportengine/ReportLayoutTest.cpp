@@ -149,3 +149,18 @@ TEST(ReportLayout, NamedFormatsWinOverPatterns)
                   {"kind": "field", "column": "B", "format": "0.00", "x": 30, "y": 0, "width": 30}]}}})");
     EXPECT_EQ(Texts(Layout(def, WithRows(Rows({"A", "B"}, {{"fine", "2.5"}})))), QStringList({"FINE!", "2.50"}));
 }
+
+TEST(ReportLayout, ReportHeaderStandsAboveTheFirstPageHeaderOnly)
+{
+    const Definition def = Parse(R"({"format": "tarvo-report", "version": 1,
+        "page": {"size": {"width": 100, "height": 50}, "margins": {"left": 5, "top": 5, "right": 5, "bottom": 5}},
+        "bands": {
+          "reportHeader": {"height": 10, "items": [{"kind": "text", "text": "Title", "x": 0, "y": 0, "width": 50}]},
+          "pageHeader": {"height": 6, "items": [{"kind": "text", "text": "Heading", "x": 0, "y": 0, "width": 50}]},
+          "detail": {"height": 10, "items": [{"kind": "field", "column": "A", "x": 0, "y": 0, "width": 50}]}}})");
+    const LaidOutReport report = Layout(def, WithRows(Rows({"A"}, {{"1"}, {"2"}, {"3"}, {"4"}})));
+    ASSERT_EQ(report.pages.size(), 2);
+    EXPECT_EQ(Texts(report, 0), QStringList({"Title", "Heading", "1", "2"}));
+    EXPECT_EQ(Texts(report, 1), QStringList({"Heading", "3", "4"}));
+    EXPECT_DOUBLE_EQ(report.pages[0].items[1].rect.top(), 15);  // below the 10 mm title
+}

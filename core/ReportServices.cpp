@@ -1,0 +1,11 @@
+#include "core/ReportServices.h"
+
+namespace Globel {
+
+ReportServices &ReportEngine()
+{
+    static ReportServices services;
+    return services;
+}
+
+} // namespace Globel
