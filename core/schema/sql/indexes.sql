@@ -6,11 +6,12 @@
 -- database lacks.
 
 CREATE UNIQUE INDEX BookingByID ON Booking (BookingID);
-CREATE INDEX BookingByDated ON Booking (Dated);
--- The numbers a new booking takes: a centre's greatest booking code of a
--- day, month or year, read from the index alone, and the greatest CR number
--- of a year, which lies in that year's range of numbers.
-CREATE INDEX BookingByCentreDated ON Booking (CentreCode, Dated, BookingCode);
+-- The day lists by date; with the columns of the numbers a new booking
+-- takes (booking code per centre, CR number per year), so that the greatest
+-- of a month or a year is read from the index alone.
+CREATE INDEX BookingByDated ON Booking (Dated, CentreCode, BookingCode, CRNo);
+-- The greatest CR number of a year lies in that year's range of numbers:
+-- read from here without walking the year's bookings.
 CREATE INDEX BookingByCrNo ON Booking (CRNo, Dated);
 CREATE INDEX BookingItemByBooking ON BookingItem (BookingID);
 -- The booked tests still without results, a small part of all: what the
