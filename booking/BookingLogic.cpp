@@ -17,22 +17,29 @@
 
 namespace Booking {
 
-const QVector<HeaderField> &HeaderFields()
+const QStringList &HeaderFields()
 {
-    static const QVector<HeaderField> fields = {
-        {"BookingID", &Header::BookingID},     {"BookingCode", &Header::BookingCode},
-        {"Dated", &Header::Dated},             {"Prefix", &Header::Prefix},
-        {"Patient", &Header::Patient},         {"Sex", &Header::Sex},
-        {"CareOf", &Header::CareOf},           {"AgeDay", &Header::AgeDay},
-        {"AgeMonth", &Header::AgeMonth},       {"AgeYear", &Header::AgeYear},
-        {"DoctorCode", &Header::DoctorCode},   {"Doctor", &Header::Doctor},
-        {"DoctorID", &Header::DoctorID},       {"Sample", &Header::Sample},
-        {"SampleBy", &Header::SampleBy},       {"CentreCode", &Header::CentreCode},
-        {"Remark", &Header::Remark},           {"RegNo", &Header::RegNo},
-        {"Diagnose", &Header::Diagnose},       {"BookingType", &Header::BookingType},
-        {"CRNo", &Header::CRNo},               {"CollCharges", &Header::CollCharges},
-    };
+    static const QStringList fields = {
+        "BookingID", "BookingCode", "Dated",      "Prefix", "Patient",  "Sex",         "CareOf", "AgeDay",
+        "AgeMonth",  "AgeYear",     "DoctorCode", "Doctor", "DoctorID", "Sample",      "SampleBy",
+        "CentreCode", "Remark",     "RegNo",      "Diagnose", "BookingType", "CRNo",   "CollCharges"};
     return fields;
+}
+
+Entry::Bindings BookingBindings()
+{
+    Entry::Bindings b;
+    b.table = QStringLiteral("Booking");
+    for (const QString &name : HeaderFields()) {
+        Entry::Kind kind = Entry::Kind::Text;
+        if (name == QLatin1String("Dated"))
+            kind = Entry::Kind::Masked;
+        else if (name == QLatin1String("Prefix") || name == QLatin1String("CentreCode")
+                 || name == QLatin1String("BookingType"))
+            kind = Entry::Kind::Combo;
+        b.fields.append({name, kind});
+    }
+    return b;
 }
 
 namespace {
@@ -146,60 +153,53 @@ std::optional<qint64> NextBookingCode(Db::Connection &db, const QString &centre,
 
 // -------------------------------------------------------------------- logic
 
-Logic::Logic() = default;
-
-QString Logic::SaveCaption() const
+Hooks &InstalledHooks()
 {
-    return QString::fromUtf8(EntryMode == Mode::Edit ? Text::CaptionUpdate : Text::CaptionSave);
+    static Hooks hooks;
+    return hooks;
 }
 
-void Logic::SetAddMode()
-{
-    EntryMode = Mode::Add;
-}
+Logic::Logic() : Entry::Logic(BookingBindings()) {}
 
-void Logic::SetEditMode()
+namespace {
+template <class F>
+const F &Chosen(const F &own, const F &installed)
 {
-    EntryMode = Mode::Edit;
+    return own ? own : installed;
 }
+} // namespace
 
-QString Logic::TakeFocus()
+void Logic::Refresh()
 {
-    QString focus = m_focus;
-    m_focus.clear();
-    return focus;
-}
-
-void Logic::Cmd_Cancel_Click()
-{
-    Fields = Header();
+    Fields.Clear();
     Locked = false;
     LockRows = false;
     SaveEnabled = true;
     CrNoEnabled = true;
     Grid.Clear();
     Grid.Quick = {};
-    Fields.Sex = QStringLiteral("M");
-    Fields.Dated = Values::ScreenDateText(Globel::Today());
+    Fields["Sex"] = QStringLiteral("M");
+    Fields["Dated"] = Values::ScreenDateText(Globel::Today());
     SetAddMode();
     if (Prefixes.isEmpty()) {
         for (Db::Recordset rs = Globel::OpenRecordset(QStringLiteral("Select Prefix From Prefix")); !rs.Eof();
              rs.MoveNext())
             Prefixes << Globel::NullToText(rs.Fields(0).Value());
     }
-    Fields.Prefix = Prefixes.value(0);
+    Fields["Prefix"] = Prefixes.value(0);
     PrefixChosen();
-    Fields.CentreCode = QStringLiteral("LAB");
-    Grid.Centre = Fields.CentreCode;
+    Fields["CentreCode"] = QStringLiteral("LAB");
+    Grid.Centre = Fields["CentreCode"];
     DatedLeft();
-    Fields.Sample = QStringLiteral("BLOOD");
+    Fields["Sample"] = QStringLiteral("BLOOD");
     Grid.Chk_Test_Click(0, true);
+    GridChanged();
     Focus(QStringLiteral("RegNo"));
 }
 
 void Logic::DatedLeft()
 {
-    const std::optional<QDate> date = Values::ParseScreenDate(Fields.Dated);
+    const std::optional<QDate> date = Values::ParseScreenDate(Fields["Dated"]);
     if (!date) {
         Plain(QString::fromUtf8(Text::CheckDate));
         return;
@@ -207,22 +207,22 @@ void Logic::DatedLeft()
     if (EntryMode != Mode::Add)
         return;
     m_proposedRegNo = NextRegNo(Globel::Deredarion(), *date);
-    m_proposedFor = Fields.Dated;
-    Fields.RegNo = QString::number(m_proposedRegNo);
+    m_proposedFor = Fields["Dated"];
+    Fields["RegNo"] = QString::number(m_proposedRegNo);
     if (Globel::Settings.UseAutoCrNo == 1) {
-        Fields.CRNo = NextCrNo(Globel::Deredarion(), *date);
+        Fields["CRNo"] = NextCrNo(Globel::Deredarion(), *date);
         CrNoEnabled = false;
     } else {
-        Fields.CRNo.clear();
+        Fields["CRNo"].clear();
         CrNoEnabled = true;
     }
 }
 
 void Logic::PrefixChosen()
 {
-    const QString prefix = Fields.Prefix.trimmed().toUpper();
+    const QString prefix = Fields["Prefix"].trimmed().toUpper();
     Db::Recordset rs = Globel::OpenRecordset(QStringLiteral("Select Sex From Prefix Where Prefix = ?"), {prefix});
-    Fields.Sex = rs.Eof() ? QString() : Globel::NullToText(rs.Fields(0).Value());
+    Fields["Sex"] = rs.Eof() ? QString() : Globel::NullToText(rs.Fields(0).Value());
 }
 
 QString Logic::GetDoctorName(const QString &code)
@@ -232,28 +232,28 @@ QString Logic::GetDoctorName(const QString &code)
         {Globel::StoredText(code.trimmed().toUpper())});
     if (rs.Eof())
         return QString();
-    Fields.DoctorID = Globel::NullToText(rs.Fields(0).Value());
-    Fields.DoctorCode = Globel::NullToText(rs.Fields(1).Value());
+    Fields["DoctorID"] = Globel::NullToText(rs.Fields(0).Value());
+    Fields["DoctorCode"] = Globel::NullToText(rs.Fields(1).Value());
     return Globel::NullToText(rs.Fields(2).Value());
 }
 
 void Logic::DoctorCodeLeft()
 {
-    if (Fields.DoctorCode.trimmed().isEmpty()) {
+    if (Fields["DoctorCode"].trimmed().isEmpty()) {
         Status(QString::fromUtf8(Text::NoDoctor));
-        Fields.DoctorCode.clear();
-        Fields.DoctorID.clear();
+        Fields["DoctorCode"].clear();
+        Fields["DoctorID"].clear();
         return;
     }
-    Fields.DoctorID.clear();  // the code's own doctor, or none
-    Fields.Doctor = GetDoctorName(Fields.DoctorCode);
+    Fields["DoctorID"].clear();  // the code's own doctor, or none
+    Fields["Doctor"] = GetDoctorName(Fields["DoctorCode"]);
     Focus(QStringLiteral("Sample"));
 }
 
 void Logic::DoctorTyped()
 {
-    if (Fields.DoctorCode.trimmed().isEmpty())
-        Fields.DoctorID.clear();
+    if (Fields["DoctorCode"].trimmed().isEmpty())
+        Fields["DoctorID"].clear();
 }
 
 // ------------------------------------------------------------------ loading
@@ -265,26 +265,27 @@ bool Logic::FillHeader(const QString &sql, const QVariantList &params)
         Globel::ShowMessage(QString::fromUtf8(Globel::NoEntryText), 64);
         return false;
     }
-    for (const HeaderField &f : HeaderFields()) {
-        const QString column = QString::fromLatin1(f.first);
+    for (const QString &f : HeaderFields()) {
+        const QString &column = f;
         const QVariant value = rs.Fields(column).Value();
         if (column == QLatin1String("Dated")) {
             const QString text = Globel::DateToText(value);
-            Fields.*f.second = text == QLatin1String("Null") ? QString() : text;
+            Fields[f] = text == QLatin1String("Null") ? QString() : text;
         } else {
-            Fields.*f.second = Globel::NullToText(value);
+            Fields[f] = Globel::NullToText(value);
         }
     }
-    Grid.Centre = Fields.CentreCode;
+    Grid.Centre = Fields["CentreCode"];
     return true;
 }
 
 bool Logic::GetBooking()
 {
     SetEditMode();
-    FillHeader(QStringLiteral("Select * From Booking Where BookingID = ?"), {NumberOrNull(Fields.BookingID)});
-    Grid.Fill(Fields.BookingID);
+    FillHeader(QStringLiteral("Select * From Booking Where BookingID = ?"), {NumberOrNull(Fields["BookingID"])});
+    Grid.Fill(Fields["BookingID"]);
     Grid.Row = 0;
+    GridChanged();
     return true;
 }
 
@@ -293,7 +294,7 @@ void Logic::PrintedLock(bool rows)
     if (IsAdmin())
         return;
     if (!Globel::RecordExists(QStringLiteral("Select BookingID From BookingItem Where BookingID = ? And IsPrinted = 1"),
-                              {NumberOrNull(Fields.BookingID)}))
+                              {NumberOrNull(Fields["BookingID"])}))
         return;
     Locked = true;
     SaveEnabled = false;
@@ -303,7 +304,7 @@ void Logic::PrintedLock(bool rows)
 bool Logic::ReceiptCheck()
 {
     if (!Globel::RecordExists(QStringLiteral("Select BookingID From Receipt Where BookingID = ? And IsCancel = False"),
-                              {NumberOrNull(Fields.BookingID)}))
+                              {NumberOrNull(Fields["BookingID"])}))
         return true;
     SaveEnabled = false;
     Plain(QString::fromUtf8(Text::CancelReceipt));
@@ -313,13 +314,13 @@ bool Logic::ReceiptCheck()
 
 bool Logic::RegNo_KeyDown()
 {
-    const std::optional<QDate> date = Values::ParseScreenDate(Fields.Dated);
-    const QVariant regNo = NumberOrNull(Fields.RegNo);
+    const std::optional<QDate> date = Values::ParseScreenDate(Fields["Dated"]);
+    const QVariant regNo = NumberOrNull(Fields["RegNo"]);
     if (!date || regNo.isNull())
         return false;
     Db::Recordset rs = Globel::OpenRecordset(
         QStringLiteral("Select BookingID From Booking Where Dated = ? And RegNo = ? And CentreCode = ?"),
-        {*date, regNo, Fields.CentreCode.trimmed()});
+        {*date, regNo, Fields["CentreCode"].trimmed()});
     if (rs.Eof())
         return false;
     const QVariant id = rs.Fields(0).Value();
@@ -333,13 +334,14 @@ bool Logic::RegNo_KeyDown()
         return false;
     }
     SetEditMode();
+    GridChanged();
     // The row found, with its own date, RegNo and centre.
     FillHeader(QStringLiteral("Select * From Booking Where BookingID = ?"), {id});
-    Grid.Fill(Fields.BookingID);
-    if (Hook.resultSheet)
-        Hook.resultSheet();
+    Grid.Fill(Fields["BookingID"]);
+    if (const auto &sheet = Chosen(Hook.resultSheet, InstalledHooks().resultSheet))
+        sheet();
     Grid.Row = 0;
-    if (Fields.BookingID.isEmpty())
+    if (Fields["BookingID"].isEmpty())
         return true;
     PrintedLock(true);
     if (Globel::Settings.ReceiptControlling == 1)
@@ -349,18 +351,19 @@ bool Logic::RegNo_KeyDown()
 
 bool Logic::BookingCode_KeyDown()
 {
-    const std::optional<QDate> date = Values::ParseScreenDate(Fields.Dated);
-    const QVariant code = NumberOrNull(Fields.BookingCode);
+    const std::optional<QDate> date = Values::ParseScreenDate(Fields["Dated"]);
+    const QVariant code = NumberOrNull(Fields["BookingCode"]);
     if (!date || code.isNull())
         return false;
     Db::Recordset rs = Globel::OpenRecordset(
         QStringLiteral("Select BookingID From Booking Where Dated = ? And BookingCode = ? And CentreCode = ?"),
-        {*date, code, Fields.CentreCode.trimmed()});
+        {*date, code, Fields["CentreCode"].trimmed()});
     if (rs.Eof())
         return false;
     SetEditMode();
+    GridChanged();
     FillHeader(QStringLiteral("Select * From Booking Where BookingID = ?"), {rs.Fields(0).Value()});
-    Grid.Fill(Fields.BookingID);
+    Grid.Fill(Fields["BookingID"]);
     Grid.Row = 0;
     if (Globel::Settings.ReceiptControlling == 1 && !ReceiptCheck())
         return false;
@@ -386,26 +389,26 @@ bool Logic::Checks(bool savePath)
             Inform(Text::CantModify);
             return false;
         }
-        const std::optional<QDate> date = Values::ParseScreenDate(Fields.Dated);
+        const std::optional<QDate> date = Values::ParseScreenDate(Fields["Dated"]);
         if (!date) {
             Focus(QStringLiteral("Dated"));
-            Status(QString::fromUtf8(Text::CheckYourDate) + Fields.Dated);
+            Status(QString::fromUtf8(Text::CheckYourDate) + Fields["Dated"]);
             return false;
         }
-        if (Fields.RegNo.trimmed().isEmpty()) {
+        if (Fields["RegNo"].trimmed().isEmpty()) {
             Inform(Text::FillRegNo);
             return false;
         }
-        if (Fields.BookingCode.trimmed().isEmpty()) {
+        if (Fields["BookingCode"].trimmed().isEmpty()) {
             Inform(Text::FillBookingCode);
             return false;
         }
-        if (Fields.Patient.trimmed().isEmpty()) {
+        if (Fields["Patient"].trimmed().isEmpty()) {
             Inform(Text::FillPatient);
             Focus(QStringLiteral("Patient"));
             return false;
         }
-        if (Fields.CentreCode.trimmed().isEmpty()) {
+        if (Fields["CentreCode"].trimmed().isEmpty()) {
             Inform(Text::FillCentreCode);
             return false;
         }
@@ -415,11 +418,12 @@ bool Logic::Checks(bool savePath)
         if (!savePath && EntryMode == Mode::Add
             && Globel::RecordExists(
                 QStringLiteral("Select BookingID From Booking Where Dated = ? And BookingCode = ? And CentreCode = ?"),
-                {*date, NumberOrNull(Fields.BookingCode), Fields.CentreCode.trimmed()})) {
+                {*date, NumberOrNull(Fields["BookingCode"]), Fields["CentreCode"].trimmed()})) {
             SetEditMode();
             BookingCode_KeyDown();
         }
         Grid.Recalculate(Globel::Today());
+        GridChanged();
         return true;
     } catch (const std::exception &e) {
         Forms::ShowFailure(e);
@@ -433,12 +437,12 @@ bool Logic::CheckNumbers()
 {
     static const char *const whole[] = {"BookingID", "BookingCode", "AgeDay", "AgeMonth", "AgeYear",
                                         "DoctorID",  "RegNo",       "CRNo"};
-    for (const HeaderField &f : HeaderFields()) {
-        const QString &text = Fields.*f.second;
+    for (const QString &f : HeaderFields()) {
+        const QString &text = Fields[f];
         bool isWhole = false;
         for (const char *w : whole)
-            isWhole = isWhole || qstrcmp(w, f.first) == 0;
-        if (!isWhole && qstrcmp(f.first, "CollCharges") != 0)
+            isWhole = isWhole || f == QLatin1String(w);
+        if (!isWhole && f != QLatin1String("CollCharges"))
             continue;
         if (text.isEmpty())
             continue;
@@ -449,7 +453,7 @@ bool Logic::CheckNumbers()
         }
         if (!ok) {
             Status(QString::fromUtf8(Text::FillNumber) + text);
-            Focus(QString::fromLatin1(f.first));
+            Focus(f);
             return false;
         }
     }
@@ -460,124 +464,145 @@ bool Logic::CheckNumbers()
 
 bool Logic::Cmd_Save_Click()
 {
+    return Save().Done();
+}
+
+bool Logic::Validate()
+{
     Db::Connection &db = Globel::Deredarion();
-    const Header typed = Fields;
-    try {
-        if (Grid.LineCount() < 1) {
-            Inform(Text::NoTestLine);
-            return false;
-        }
-        if (Fields.CentreCode.trimmed().isEmpty())
-            Fields.CentreCode = QStringLiteral("LAB");
-        Grid.Centre = Fields.CentreCode;
-        if (!CounterType(db, Fields.CentreCode)) {
-            Inform(Text::CounterTypeNotFound);
-            db.Execute(QStringLiteral("update centre Set Countertype ='D' where CentreCode ='Lab'"));
-            return false;
-        }
-        const std::optional<QDate> date = Values::ParseScreenDate(Fields.Dated);
-        if (!date) {
-            Plain(QString::fromUtf8(Text::CheckDate));
-            return false;
-        }
-        const bool add = EntryMode == Mode::Add;
-        // The code the save will take, for the checks; the save takes the
-        // number again inside its transaction.
-        if (add) {
-            if (const auto code = NextBookingCode(db, Fields.CentreCode, *date, Globel::Today()))
-                Fields.BookingCode = QString::number(*code);
-        }
-        if (!Checks(true)) {
-            Plain(QString::fromUtf8(Text::CheckEntries));
-            return false;
-        }
-        if (!CheckNumbers())
-            return false;
-        Grid.Recalculate(Globel::Today());
-
-        // Every line's short name, before anything is written.
-        QStringList initials;
-        for (int r = 0; r < Grid.LineCount(); ++r) {
-            const QString testId = Grid.Rows[r][ColTestID];
-            if (testId.isEmpty()) {
-                initials << QString();
-                continue;
-            }
-            Db::Recordset rs = db.OpenRecordset(QStringLiteral("Select TestInitial From Test Where TestID = ?"),
-                                                {NumberOrNull(testId)});
-            if (rs.Eof()) {
-                Plain(QString::fromUtf8(Text::TestInitialNull));
-                return false;
-            }
-            initials << Globel::NullToText(rs.Fields(0).Value());
-        }
-
-        QStringList okTests;
-        if (!add) {
-            for (Db::Recordset rs = db.OpenRecordset(
-                     QStringLiteral("Select TestID From BookingItem Where BookingID = ? And IsOk = 1"),
-                     {NumberOrNull(Fields.BookingID)});
-                 !rs.Eof(); rs.MoveNext())
-                okTests << Globel::NullToText(rs.Fields(0).Value());
-        }
-
-        {
-            Db::Transaction trans(db);
-            if (add) {
-                const QString id = Globel::TakeCounter(db, QStringLiteral("BookingID"));
-                if (Globel::RecordExists(QStringLiteral("Select BookingID From Booking Where BookingID = ?"),
-                                         {NumberOrNull(id)})) {
-                    // The series moves past the number that is taken already.
-                    Globel::TakeCounter(db, QStringLiteral("BookingID"));
-                    trans.Commit();
-                    Fields = typed;
-                    Plain(QString::fromUtf8(Text::BookingNotStored));
-                    return false;
-                }
-                Fields.BookingID = id;
-                qint64 code = NextBookingCode(db, Fields.CentreCode, *date, Globel::Today())
-                                  .value_or(Fields.BookingCode.toLongLong());
-                while (Globel::RecordExists(QStringLiteral("Select BookingID From Booking Where Dated = ? And "
-                                                           "BookingCode = ? And CentreCode = ?"),
-                                            {*date, code, Fields.CentreCode.trimmed()}))
-                    ++code;
-                Fields.BookingCode = QString::number(code);
-                if (Globel::Settings.UseAutoCrNo == 1)
-                    Fields.CRNo = NextCrNo(db, *date);
-                if (m_proposedFor == Fields.Dated && Fields.RegNo.trimmed() == QString::number(m_proposedRegNo))
-                    Fields.RegNo = QString::number(NextRegNo(db, *date));
-            }
-            if (!WriteBooking(db, okTests, initials)) {
-                Fields = typed;
-                return false;  // the transaction undoes what was written
-            }
-            trans.Commit();
-        }
-    } catch (const std::exception &e) {
-        Fields = typed;
-        Forms::ShowFailure(e);
+    if (Grid.LineCount() < 1) {
+        Inform(Text::NoTestLine);
         return false;
     }
+    if (Fields["CentreCode"].trimmed().isEmpty())
+        Fields["CentreCode"] = QStringLiteral("LAB");
+    Grid.Centre = Fields["CentreCode"];
+    if (!CounterType(db, Fields["CentreCode"])) {
+        Inform(Text::CounterTypeNotFound);
+        db.Execute(QStringLiteral("update centre Set Countertype ='D' where CentreCode ='Lab'"));
+        return false;
+    }
+    const std::optional<QDate> date = Values::ParseScreenDate(Fields["Dated"]);
+    if (!date) {
+        Plain(QString::fromUtf8(Text::CheckDate));
+        return false;
+    }
+    m_date = *date;
+    const bool add = EntryMode == Mode::Add;
+    // The code the save will take, for the checks; the save takes the
+    // number again inside its transaction.
+    if (add) {
+        if (const auto code = NextBookingCode(db, Fields["CentreCode"], *date, Globel::Today()))
+            Fields["BookingCode"] = QString::number(*code);
+    }
+    if (!Checks(true)) {
+        Plain(QString::fromUtf8(Text::CheckEntries));
+        return false;
+    }
+    if (!CheckNumbers())
+        return false;
+    Grid.Recalculate(Globel::Today());
 
-    // After the booking is stored: the receipt and the result sheet.
-    try {
-        if (EntryMode == Mode::Add && Globel::Settings.MaintainReceipt == 1 && Hook.receipt) {
-            db.Execute(QStringLiteral("Delete From Receipt Where BookingID = ?"), {NumberOrNull(Fields.BookingID)});
-            Hook.receipt({Fields.Dated, Fields.BookingID, Fields.BookingCode, Fields.RegNo,
-                          Values::CStrSingle(float(Grid.Total())), Fields.Patient});
+    // Every line's short name, before anything is written.
+    m_initials.clear();
+    for (int r = 0; r < Grid.LineCount(); ++r) {
+        const QString testId = Grid.Rows[r][ColTestID];
+        if (testId.isEmpty()) {
+            m_initials << QString();
+            continue;
         }
-        if (ValidSave() && Hook.resultSheet)
-            Hook.resultSheet();
-    } catch (const std::exception &e) {
-        Forms::ShowFailure(e);
+        Db::Recordset rs =
+            db.OpenRecordset(QStringLiteral("Select TestInitial From Test Where TestID = ?"), {NumberOrNull(testId)});
+        if (rs.Eof()) {
+            Plain(QString::fromUtf8(Text::TestInitialNull));
+            return false;
+        }
+        m_initials << Globel::NullToText(rs.Fields(0).Value());
+    }
+
+    m_okTests.clear();
+    if (!add) {
+        for (Db::Recordset rs =
+                 db.OpenRecordset(QStringLiteral("Select TestID From BookingItem Where BookingID = ? And IsOk = 1"),
+                                  {NumberOrNull(Fields["BookingID"])});
+             !rs.Eof(); rs.MoveNext())
+            m_okTests << Globel::NullToText(rs.Fields(0).Value());
+        return true;
+    }
+    // A BookingID the series hands out while a booking holds it already:
+    // nothing is written, and the series moves past it, so that the next
+    // save draws a fresh number.
+    const QString next = Globel::GetCounter(QStringLiteral("BookingID"));
+    if (!next.isEmpty()
+        && Globel::RecordExists(QStringLiteral("Select BookingID From Booking Where BookingID = ?"), {NumberOrNull(next)})) {
+        Globel::TakeCounter(db, QStringLiteral("BookingID"));
+        Globel::TakeCounter(db, QStringLiteral("BookingID"));
+        Plain(QString::fromUtf8(Text::BookingNotStored));
+        return false;
     }
     return true;
 }
 
-bool Logic::WriteBooking(Db::Connection &db, const QStringList &okTests, const QStringList &initials)
+Globel::SaveStatus Logic::Write(Db::Connection &db)
 {
+    // The numbers are taken here, inside the save's transaction: a save
+    // that does not finish takes none, and what was typed comes back.
+    const Entry::Values typed = Fields;
+    try {
+        if (EntryMode == Mode::Add) {
+            const QString id = Globel::TakeCounter(db, QStringLiteral("BookingID"));
+            if (Globel::RecordExists(QStringLiteral("Select BookingID From Booking Where BookingID = ?"),
+                                     {NumberOrNull(id)})) {
+                Plain(QString::fromUtf8(Text::BookingNotStored));
+                Fields = typed;
+                return Globel::SaveStatus::Refused;
+            }
+            Fields["BookingID"] = id;
+            const QString centre = Fields["CentreCode"].trimmed();
+            qint64 code = NextBookingCode(db, centre, m_date, Globel::Today()).value_or(Fields["BookingCode"].toLongLong());
+            while (Globel::RecordExists(
+                QStringLiteral("Select BookingID From Booking Where Dated = ? And BookingCode = ? And CentreCode = ?"),
+                {m_date, code, centre}))
+                ++code;
+            Fields["BookingCode"] = QString::number(code);
+            if (Globel::Settings.UseAutoCrNo == 1)
+                Fields["CRNo"] = NextCrNo(db, m_date);
+            if (m_proposedFor == Fields["Dated"] && Fields["RegNo"].trimmed() == QString::number(m_proposedRegNo))
+                Fields["RegNo"] = QString::number(NextRegNo(db, m_date));
+        }
+        const Globel::SaveStatus status = WriteBooking(db);
+        if (status != Globel::SaveStatus::Saved)
+            Fields = typed;
+        return status;
+    } catch (...) {
+        Fields = typed;
+        throw;
+    }
+}
+
+void Logic::Saved()
+{
+    // After the booking is stored: the receipt and the result sheet. The
+    // reload by the checks finds the booking just stored.
+    const auto &receipt = Chosen(Hook.receipt, InstalledHooks().receipt);
+    if (EntryMode == Mode::Add && Globel::Settings.MaintainReceipt == 1 && receipt) {
+        Globel::Deredarion().Execute(QStringLiteral("Delete From Receipt Where BookingID = ?"),
+                                     {NumberOrNull(Fields["BookingID"])});
+        receipt({Fields["Dated"], Fields["BookingID"], Fields["BookingCode"], Fields["RegNo"],
+                 Values::CStrSingle(float(Grid.Total())), Fields["Patient"]});
+    }
+    const auto &sheet = Chosen(Hook.resultSheet, InstalledHooks().resultSheet);
+    if (ValidSave() && sheet)
+        sheet();
+    GridChanged();
+}
+
+Globel::SaveStatus Logic::WriteBooking(Db::Connection &db)
+{
+    const QStringList &okTests = m_okTests;
+    const QStringList &initials = m_initials;
     const QString mode = EntryMode == Mode::Add ? QStringLiteral("Add") : QStringLiteral("Edit");
-    const QVariant id = NumberOrNull(Fields.BookingID);
+    const QVariant id = NumberOrNull(Fields["BookingID"]);
     const QVector<Db::ColumnInfo> columns = Globel::TableColumns(QStringLiteral("Booking"));
     auto sized = [&columns](const QString &column, const QString &text) {
         for (const Db::ColumnInfo &c : columns) {
@@ -591,9 +616,9 @@ bool Logic::WriteBooking(Db::Connection &db, const QStringList &okTests, const Q
     Globel::RecordValues booking;
     booking.AddValue(QStringLiteral("Ccode"), Globel::Settings.CompanyCode);
     booking.AddValue(QStringLiteral("Amount"), Grid.Total());
-    for (const HeaderField &f : HeaderFields()) {
-        const QString column = QString::fromLatin1(f.first);
-        const QString &text = Fields.*f.second;
+    for (const QString &f : HeaderFields()) {
+        const QString &column = f;
+        const QString &text = Fields[f];
         if (column == QLatin1String("Dated"))
             booking.AddMaskedText(column, text);
         else if (column == QLatin1String("Remark") && Rtf::IsRtf(text))
@@ -601,17 +626,17 @@ bool Logic::WriteBooking(Db::Connection &db, const QStringList &okTests, const Q
         else
             booking.AddText(column, sized(column, text));
     }
-    if (Globel::SaveRecord(mode, QStringLiteral("Booking"), QString::fromLatin1(BookingColumns), booking,
-                           QStringLiteral("Delete From Booking Where BookingID = ?"), {id})
-        != Globel::SaveStatus::Saved)
-        return false;
+    if (const Globel::SaveStatus status = Globel::SaveRecord(mode, QStringLiteral("Booking"), QString::fromLatin1(BookingColumns), booking,
+                           QStringLiteral("Delete From Booking Where BookingID = ?"), {id});
+        status != Globel::SaveStatus::Saved)
+        return status;
 
     QVector<Globel::FieldValues> lines;
     for (int r = 0; r < Grid.LineCount(); ++r) {
         const Line &line = Grid.Rows[r];
         Globel::FieldValues v;
         v.Add(QStringLiteral("BookingID"), id);
-        v.Add(QStringLiteral("BookingCode"), NumberOrNull(Fields.BookingCode));
+        v.Add(QStringLiteral("BookingCode"), NumberOrNull(Fields["BookingCode"]));
         v.Add(QStringLiteral("ItemOrder"), line[ColSNo]);
         v.Add(QStringLiteral("TestID"), line[ColTestID]);
         v.Add(QStringLiteral("TestCode"), line[ColCode]);
@@ -619,13 +644,13 @@ bool Logic::WriteBooking(Db::Connection &db, const QStringList &okTests, const Q
         v.Add(QStringLiteral("Rate"), line[ColRate]);
         lines << v;
     }
-    if (Globel::SaveRows(mode, QStringLiteral("BookingItem"),
+    if (const Globel::SaveStatus status = Globel::SaveRows(mode, QStringLiteral("BookingItem"),
                          {QStringLiteral("BookingID"), QStringLiteral("BookingCode"), QStringLiteral("ItemOrder"),
                           QStringLiteral("TestID"), QStringLiteral("TestCode"), QStringLiteral("DelivaryDate"),
                           QStringLiteral("Rate")},
-                         lines, QStringLiteral("Delete From BookingItem Where BookingID = ?"), {id})
-        != Globel::SaveStatus::Saved)
-        return false;
+                         lines, QStringLiteral("Delete From BookingItem Where BookingID = ?"), {id});
+        status != Globel::SaveStatus::Saved)
+        return status;
 
     for (const QString &test : okTests)
         db.Execute(QStringLiteral("Update BookingItem Set IsOk = 1 Where BookingID = ? And TestID = ?"),
@@ -635,21 +660,46 @@ bool Logic::WriteBooking(Db::Connection &db, const QStringList &okTests, const Q
     patientTest.AddValue(QStringLiteral("BookingID"), id);
     patientTest.AddText(QStringLiteral("Tests"), Grid.Codes().join(QLatin1Char(',')).left(255));
     patientTest.AddText(QStringLiteral("TestsInitial"), initials.join(QLatin1Char(',')).left(255));
-    if (Globel::SaveRecord(mode, QStringLiteral("PatientTest"), QStringLiteral("BookingID,Tests,TestsInitial"),
-                           patientTest, QStringLiteral("Delete From PatientTest Where BookingID = ?"), {id})
-        != Globel::SaveStatus::Saved)
-        return false;
+    if (const Globel::SaveStatus status = Globel::SaveRecord(mode, QStringLiteral("PatientTest"), QStringLiteral("BookingID,Tests,TestsInitial"),
+                           patientTest, QStringLiteral("Delete From PatientTest Where BookingID = ?"), {id});
+        status != Globel::SaveStatus::Saved)
+        return status;
 
     if (EntryMode == Mode::Add)
         db.Execute(QStringLiteral("Insert Into Work (BookingID, Booking) Values (?, ?)"),
                    {id, Globel::Settings.UserCode});
-    return true;
+    return Globel::SaveStatus::Saved;
 }
 
 void Logic::Chk_Test_Click(int index, bool ticked)
 {
-    Grid.Centre = Fields.CentreCode;
+    Grid.Centre = Fields["CentreCode"];
     Grid.Chk_Test_Click(index, ticked);
+    GridChanged();
+}
+
+void Logic::ShowOutSource()
+{
+    const auto &outsource = Chosen(Hook.outsource, InstalledHooks().outsource);
+    if (!outsource)
+        return;
+    Grid.Row = Grid.LineCount();
+    const QString id = Fields["BookingID"].isEmpty() ? Globel::GetCounter(QStringLiteral("BookingID")) : Fields["BookingID"];
+    const QVector<OutsourceLine> lines =
+        outsource({id, Fields["Dated"], Fields["RegNo"], Fields["Patient"], Fields["Doctor"], Fields["DoctorID"]});
+    Grid.WriteBack(lines);
+    Grid.Recalculate(Globel::Today());
+    GridChanged();
+}
+
+void Logic::LoadChosen(const QString &bookingId)
+{
+    Fields["BookingID"] = bookingId;
+    FillHeader(QStringLiteral("Select * From Booking Where Ccode = ? And BookingID = ?"),
+               {Globel::Settings.CompanyCode, NumberOrNull(bookingId)});
+    SetEditMode();
+    BookingCode_KeyDown();
+    GridChanged();
 }
 
 QString Logic::DateListSql()

@@ -10,6 +10,7 @@
 // writes nothing and takes no number. What the user typed stays on the
 // screen after any refusal.
 #include "booking/BookingGrid.h"
+#include "core/EntryLogic.h"
 
 #include <QDate>
 #include <QString>
@@ -51,16 +52,12 @@ inline const char *const CaptionSave = "&Save";
 inline const char *const CaptionUpdate = "&Update";
 } // namespace Text
 
-enum class Mode { None, Add, Edit };
+using Mode = Entry::Mode;
 
-// The header's boxes, each named like its Booking column.
-struct Header {
-    QString BookingID, BookingCode, Dated, Prefix, Patient, Sex, CareOf, AgeDay, AgeMonth, AgeYear, DoctorCode,
-        Doctor, DoctorID, Sample, SampleBy, CentreCode, Remark, RegNo, Diagnose, BookingType, CRNo, CollCharges;
-};
-// The boxes with their column names, in the order the save writes them.
-using HeaderField = std::pair<const char *, QString Header::*>;
-const QVector<HeaderField> &HeaderFields();
+// The header's boxes, each named like its Booking column (the box of CareOf
+// is Careof), in the order the save writes them.
+const QStringList &HeaderFields();
+Entry::Bindings BookingBindings();
 
 // ----------------------------------------------------------------- numbers
 //
@@ -84,21 +81,30 @@ std::optional<qint64> NextBookingCode(Db::Connection &db, const QString &centre,
 struct ReceiptHandOver {
     QString bookingDate, bookingId, bookingCode, regNo, balance, patient;
 };
+// What the out-source window is given (F6).
+struct OutsourceRequest {
+    QString bookingId, dated, regNo, patient, doctor, doctorId;
+};
 struct Hooks {
     // Shows the receipt screen for the booking (modal). Unset: no hand-over.
     std::function<void(const ReceiptHandOver &)> receipt;
     // Builds the result sheet of the loaded booking. Unset: the save
     // reloads the booking itself.
     std::function<void()> resultSheet;
+    // Shows the out-source window (modal) and gives back the lines it
+    // saved for the booking. Unset: F6 does nothing.
+    std::function<QVector<OutsourceLine>(const OutsourceRequest &)> outsource;
 };
 
-class Logic {
+// The hooks the receipt and result parts install for every booking screen;
+// a screen's own Hook members, when set, come first.
+Hooks &InstalledHooks();
+
+class Logic : public Entry::Logic {
 public:
     Logic();
 
-    Header Fields;
     TestGrid Grid;
-    Mode EntryMode = Mode::None;
     Hooks Hook;
 
     // The printed-booking lock: the boxes read-only, Save (and, when loaded
@@ -110,13 +116,10 @@ public:
     // The prefix list (table Prefix, its first column).
     QStringList Prefixes;
 
-    QString SaveCaption() const;
-    void SetAddMode();
-    void SetEditMode();
-
     // Back to a new booking: today, centre LAB, first prefix, the proposed
     // numbers, sample BLOOD, Hemogram ticked.
-    void Cmd_Cancel_Click();
+    void Refresh() override;
+    void Cmd_Cancel_Click() { Refresh(); }
 
     // Leaving the date box: "Check Date" when it holds no date, else (add
     // mode) the proposed RegNo and CR number of the date.
@@ -143,8 +146,12 @@ public:
     // The save. True when the booking was written.
     bool Cmd_Save_Click();
 
-    // What the screen does after an action: focus the named control.
-    QString TakeFocus();
+    // F1 on the date: the booking chosen from the date's list, in edit mode.
+    void LoadChosen(const QString &bookingId);
+
+    // F6: the out-source window on the booking; its lines go into the grid
+    // from its last row on.
+    void ShowOutSource();
 
     // A quick-test box changed (priced for the booking's centre).
     void Chk_Test_Click(int index, bool ticked);
@@ -155,18 +162,28 @@ public:
     // The pick list of the bookings of a date (F1 on the date box).
     static QString DateListSql();
 
+protected:
+    // The save's steps: the checks and everything read before writing; the
+    // numbers and the rows inside the save's transaction; the receipt and
+    // the reload after it.
+    bool Validate() override;
+    Globel::SaveStatus Write(Db::Connection &db) override;
+    void Saved() override;
+
 private:
     bool Checks(bool savePath);
     bool CheckNumbers();
     bool FillHeader(const QString &sql, const QVariantList &params);
     bool ReceiptCheck();
     void PrintedLock(bool rows);
-    bool WriteBooking(Db::Connection &db, const QStringList &okTests, const QStringList &initials);
-    void Focus(const QString &name) { m_focus = name; }
+    Globel::SaveStatus WriteBooking(Db::Connection &db);
 
     qint64 m_proposedRegNo = 0;
     QString m_proposedFor;
-    QString m_focus;
+    // Read by the checks for the writing.
+    QStringList m_okTests;
+    QStringList m_initials;
+    QDate m_date;
 };
 
 } // namespace Booking

@@ -58,8 +58,8 @@ protected:
     // A new booking typed on the refreshed screen, with the given tests.
     void Type(const QStringList &codes = {"WBCHEMO", "RBCHEMO"}, const QString &patient = "Ravi Kumar")
     {
-        logic.Fields.Patient = patient;
-        logic.Fields.AgeYear = "34";
+        logic.Fields["Patient"] = patient;
+        logic.Fields["AgeYear"] = "34";
         for (int i = 0; i < Booking::QuickTests; ++i)
             if (logic.Grid.Quick[i])
                 logic.Chk_Test_Click(i, false);

@@ -19,26 +19,26 @@ QDate Day(const char *text)
 
 TEST_F(NumbersTest, RegNoIsTheNextOfTheDateAndFollowsTheDateBox)
 {
-    EXPECT_EQ(logic.Fields.RegNo, "1");  // the first of 10/03/2026
+    EXPECT_EQ(logic.Fields["RegNo"], "1");  // the first of 10/03/2026
     for (int n = 1; n <= 7; ++n)
         Store(n, "10/03/2026", n, n);
     Store(8, "09/03/2026", 30, 1);
     logic.DatedLeft();
-    EXPECT_EQ(logic.Fields.RegNo, "8");
-    logic.Fields.Dated = "09/03/2026";
+    EXPECT_EQ(logic.Fields["RegNo"], "8");
+    logic.Fields["Dated"] = "09/03/2026";
     logic.DatedLeft();
-    EXPECT_EQ(logic.Fields.RegNo, "31");
+    EXPECT_EQ(logic.Fields["RegNo"], "31");
 
     // Not a date: said, nothing proposed.
-    logic.Fields.Dated = "31/02/2026";
+    logic.Fields["Dated"] = "31/02/2026";
     logic.DatedLeft();
     EXPECT_EQ(prompter.BoxTexts(), QStringList{Text::CheckDate});
-    EXPECT_EQ(logic.Fields.RegNo, "31");
+    EXPECT_EQ(logic.Fields["RegNo"], "31");
     // Edit mode proposes nothing.
-    logic.Fields.Dated = "10/03/2026";
+    logic.Fields["Dated"] = "10/03/2026";
     logic.SetEditMode();
     logic.DatedLeft();
-    EXPECT_EQ(logic.Fields.RegNo, "31");
+    EXPECT_EQ(logic.Fields["RegNo"], "31");
 }
 
 TEST_F(NumbersTest, CrNumberIsTheYearFollowedByFiveDigits)
@@ -53,11 +53,11 @@ TEST_F(NumbersTest, CrNumberIsTheYearFollowedByFiveDigits)
     EXPECT_EQ(NextCrNo(db, Day("01/01/2027")), "202700001");
 
     logic.Cmd_Cancel_Click();
-    EXPECT_EQ(logic.Fields.CRNo, "202600458");
+    EXPECT_EQ(logic.Fields["CRNo"], "202600458");
     EXPECT_FALSE(logic.CrNoEnabled);
     Globel::Settings.UseAutoCrNo = 0;
     logic.Cmd_Cancel_Click();
-    EXPECT_EQ(logic.Fields.CRNo, "");
+    EXPECT_EQ(logic.Fields["CRNo"], "");
     EXPECT_TRUE(logic.CrNoEnabled);
 }
 
@@ -105,7 +105,7 @@ TEST(BookingNumbersAtOnce, TwoProgramsNeverStoreTheSameNumbers)
         for (int i = 0; i < each; ++i) {
             Booking::Logic logic;
             logic.Cmd_Cancel_Click();
-            logic.Fields.Patient = "Patient";
+            logic.Fields["Patient"] = "Patient";
             if (logic.Cmd_Save_Click())
                 ++saved;
         }
