@@ -7,12 +7,15 @@
 #include "core/widgets/Frm_Main.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
+#include "platform/print/RecordingBackend.h"
+#include "platform/reportengine/ReportPainter.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/rtf/RichTextBox.h"
+#include "reports/Frm_CRViewer.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TestUserSettings.h"
 
@@ -308,4 +311,45 @@ TEST_F(FrmTestTest, InsertOpensTheValueEditorForACellAndTheFootNote)
     answer("Fasting sample required");
     Key(Qt::Key_Insert);
     EXPECT_EQ(form->ResultPass()->Text(), "Fasting sample required");
+}
+
+TEST_F(FrmTestTest, PrintShowsTheTestReportOfTheLoadedTestInTheViewer)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr);
+    Type("rbchemo");
+    prompter.Answer(Forms::Answer::Ok);  // "Entry Found !! ": load it
+    Enter();
+    ASSERT_EQ(form->Cmd_Save()->text(), "&Update");
+
+    QString caption, pages;
+    int printed = -1;
+    QTimer poll;  // until the viewer opens
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *viewer = qobject_cast<Frm_CRViewer *>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        poll.stop();
+        caption = viewer->windowTitle();
+        pages = ReportEngine::PagesAsText(viewer->Viewer()->Report());
+        Print::RecordingBackend printer;  // the viewer's own print button
+        viewer->Viewer()->PrintAction()->trigger();
+        printed = printer.PageJobs().size();
+        QTest::keyClick(viewer->Viewer(), Qt::Key_Return);
+    });
+    poll.start();
+    QApplication::setActiveWindow(main);
+    auto *print = form->findChild<QPushButton *>("Cmd_Print");
+    ASSERT_NE(print, nullptr);
+    print->setFocus();
+    QTest::keyClick(print, Qt::Key_Space);  // "&Print"
+    EXPECT_EQ(caption, "Press Enter key to Close Screen");
+    for (const char *text : {"Test Profile", "RBCHEMO", "Haemoglobin and Red Cell Indices", "HAEMATOLOGY",
+                             "Haemoglobin", "g/dL"})
+        EXPECT_TRUE(pages.contains(text)) << text << "\n" << pages.toStdString();
+    EXPECT_EQ(printed, 1);
+    ASSERT_EQ(prompter.BoxTexts().size(), 1) << prompter.BoxTexts().join(" / ").toStdString();  // no failure shown
+    EXPECT_TRUE(prompter.BoxTexts().at(0).startsWith("Entry Found !! "));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
