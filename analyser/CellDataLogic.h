@@ -86,6 +86,8 @@ public:
     // One tick of the 100 ms timer: every hundredth lists silently.
     void Tick();
     int TickCount() const { return m_ticks; }
+    // Whether the next tick lists.
+    bool ListingDue() const { return !Busy() && m_ticks + 1 >= TicksPerListing; }
     // Whether a box of this screen is open or a listing runs.
     bool Busy() const { return m_busy > 0; }
     // A click on a row: its values and histograms.

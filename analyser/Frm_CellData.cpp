@@ -2,17 +2,13 @@
 
 #include "analyser/CellValuesReceiver.h"
 #include "core/MainMenu.h"
-#include "core/widgets/GlobelKeys.h"
-#include "core/widgets/GlobelTheme.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/KeyPreview.h"
 #include "platform/forms/MaskedBox.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "ui_Frm_CellData.h"
 
-#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
@@ -21,22 +17,19 @@ namespace {
 constexpr int KeyRole = Qt::UserRole;
 }
 
-Frm_CellData::Frm_CellData(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Frm_CellData>())
+Frm_CellData::Form::Form() : Logic({QStringLiteral("CellData"), {}, std::nullopt}) {}
+
+Frm_CellData::Frm_CellData(QWidget *parent) : Screen(parent), ui(std::make_unique<Ui::Frm_CellData>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(Forms::TwipsToPixels(9000, this), Forms::TwipsToPixels(7710, this));
     ui->Pic_Graph->hide();
     ui->Lst_Data->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->Lst_values->setSelectionMode(QAbstractItemView::NoSelection);
 
-    auto *keys = Forms::KeyPreview::Install(this);
-    keys->onEnter = [this](QWidget *focused) {
-        if (focused != ui->txt_Dated)
-            return false;
-        Run([this] { m_logic.DateEnter(); });
-        return true;
-    };
+    Setup(m_form, {QStringLiteral("txt_Dated,Cmd_Show,RegNo,Cmd_ResultEntry,Lst_Data,Chk_Captured,Chk_IsFill,"
+                                  "Cmd_SelectAll,Cmd_Delete,Cmd_Settings,Cmd_Exit"),
+                   QStringLiteral("Cell Counter Interfacing")});
 
     connect(ui->Cmd_Show, &QPushButton::clicked, this, &Frm_CellData::Cmd_Show_Click);
     connect(ui->Chk_Captured, &QCheckBox::clicked, this, &Frm_CellData::Chk_Captured_Click);
@@ -44,9 +37,7 @@ Frm_CellData::Frm_CellData(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->Chk_IsFill, &QCheckBox::clicked, this, &Frm_CellData::Chk_IsFill_Click);
     connect(ui->Cmd_ResultEntry, &QPushButton::clicked, this, &Frm_CellData::Cmd_ResultEntry_Click);
     connect(ui->Cmd_SelectAll, &QPushButton::clicked, this, &Frm_CellData::Cmd_SelectAll_Click);
-    connect(ui->Cmd_Delete, &QPushButton::clicked, this, &Frm_CellData::Cmd_Delete_Click);
     connect(ui->Cmd_Settings, &QPushButton::clicked, this, &Frm_CellData::Cmd_Settings_Click);
-    connect(ui->Cmd_Exit, &QPushButton::clicked, this, &Frm_CellData::Cmd_Exit_Click);
     connect(ui->Lst_Data, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { Lst_Data_ItemClick(item); });
     ui->Lst_Data->installEventFilter(this);
     connect(ui->Lst_Data, &QTreeWidget::itemDoubleClicked, this,
@@ -60,7 +51,6 @@ Frm_CellData::Frm_CellData(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     if (!receiver)
         ui->Cmd_ResultEntry->setToolTip(QLatin1String(MainMenu::NotAvailableText));
 
-    Globel::ApplyTheme(this, QStringLiteral("Cell Counter Interfacing"));
     Run([this] { m_logic.Load(); });
 
     m_timer = new QTimer(this);
@@ -107,14 +97,11 @@ void Frm_CellData::Chk_Captured_Click()
 
 void Frm_CellData::Timer1_Timer()
 {
-    if (m_logic.Busy())
-        return;
-    // Only the date box and the captured box matter to the tick's listing.
-    m_logic.DateText = ui->txt_Dated->Text();
-    m_logic.Captured = ui->Chk_Captured->isChecked();
-    m_logic.Tick();
-    if (m_logic.ListRevision() != m_shownRevision)
-        ShowState();
+    // Only the tick that lists goes through the controls.
+    if (m_logic.ListingDue())
+        Run([this] { m_logic.Tick(); });
+    else
+        m_logic.Tick();
 }
 
 void Frm_CellData::Lst_Data_ItemClick(QTreeWidgetItem *item)
@@ -158,11 +145,6 @@ void Frm_CellData::Chk_IsFill_Click()
     Run([this] { m_logic.FillClicked(); });
 }
 
-void Frm_CellData::Cmd_Exit_Click()
-{
-    close();
-}
-
 // ------------------------------------------------------------- the state
 
 bool Frm_CellData::ReceiverRegistered()
@@ -180,24 +162,16 @@ bool Frm_CellData::HandOver()
     return true;
 }
 
-void Frm_CellData::Run(const std::function<void()> &action)
+bool Frm_CellData::KeyPressed(QWidget *control, QKeyEvent *event)
 {
-    ReadControls();
-    action();
-    ShowState();
-    switch (m_logic.TakeFocus()) {
-    case CellDataLogic::Focus::DateBox:
-        Globel::SelectAllFocus(ui->txt_Dated);
-        break;
-    case CellDataLogic::Focus::List:
-        ui->Lst_Data->setFocus();
-        break;
-    case CellDataLogic::Focus::None:
-        break;
+    if (control == ui->txt_Dated && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        Run([this] { m_logic.DateEnter(); });
+        return true;
     }
+    return false;
 }
 
-void Frm_CellData::ReadControls()
+void Frm_CellData::ReadExtra()
 {
     m_logic.DateText = ui->txt_Dated->Text();
     m_logic.Captured = ui->Chk_Captured->isChecked();
@@ -205,15 +179,27 @@ void Frm_CellData::ReadControls()
     m_logic.RegNo = ui->RegNo->text();
 }
 
-void Frm_CellData::ShowState()
+void Frm_CellData::ShowExtra()
 {
-    const QSignalBlocker dated(ui->txt_Dated), captured(ui->Chk_Captured), fill(ui->Chk_IsFill);
-    if (ui->txt_Dated->Text() != m_logic.DateText)
-        ui->txt_Dated->SetText(m_logic.DateText);
-    ui->Chk_Captured->setChecked(m_logic.Captured);
-    ui->Chk_IsFill->setChecked(m_logic.Fill);
+    {
+        const QSignalBlocker dated(ui->txt_Dated), captured(ui->Chk_Captured), fill(ui->Chk_IsFill);
+        if (ui->txt_Dated->Text() != m_logic.DateText)
+            ui->txt_Dated->SetText(m_logic.DateText);
+        ui->Chk_Captured->setChecked(m_logic.Captured);
+        ui->Chk_IsFill->setChecked(m_logic.Fill);
+    }
     ShowList();
     ShowValues();
+    switch (m_logic.TakeFocus()) {
+    case CellDataLogic::Focus::DateBox:
+        m_form.Focus(QStringLiteral("txt_Dated"));
+        break;
+    case CellDataLogic::Focus::List:
+        m_form.Focus(QStringLiteral("Lst_Data"));
+        break;
+    case CellDataLogic::Focus::None:
+        break;
+    }
 }
 
 void Frm_CellData::ShowList()
@@ -275,14 +261,4 @@ bool Frm_CellData::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Frm_CellData::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        Globel::CenterForm(sub);
 }

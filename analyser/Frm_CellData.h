@@ -7,14 +7,17 @@
 // registration number (OpenForRegNo), and its "&Result Entry" hands the
 // clicked row's values to the registered "Frm_TestResult" through
 // CellValuesReceiver.
+//
+// It is a list screen on the entry-screen base: every action runs in the
+// base's guarded place, the controls go into the logic and back through
+// ReadExtra()/ShowExtra(), and the base gives the keys, the theme and the
+// centring.
 #include "analyser/CellDataLogic.h"
-
-#include <QWidget>
+#include "core/widgets/EntryScreen.h"
 
 #include <functional>
 #include <memory>
 
-class QShowEvent;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -23,7 +26,7 @@ namespace Ui {
 class Frm_CellData;
 }
 
-class Frm_CellData : public QWidget {
+class Frm_CellData : public Entry::Screen {
     Q_OBJECT
 public:
     explicit Frm_CellData(QWidget *parent = nullptr);
@@ -51,31 +54,36 @@ public slots:
     void Lst_Data_DblClick(QTreeWidgetItem *item);
     void Cmd_ResultEntry_Click();
     void Cmd_SelectAll_Click();
-    void Cmd_Delete_Click();
+    void Cmd_Delete_Click() override;
     void Chk_IsFill_Click();
     void Cmd_Settings_Click() {}
-    void Cmd_Exit_Click();
 
 protected:
+    bool KeyPressed(QWidget *control, QKeyEvent *event) override;
+    void ReadExtra() override;
+    void ShowExtra() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    // Runs one handler: the controls into the state, the action, the
-    // state back into the controls and the focus the action asked for.
-    void Run(const std::function<void()> &action);
-    void ReadControls();
-    void ShowState();
+    // The base's state: a list screen has no bound fields.
+    class Form : public Entry::Logic {
+    public:
+        Form();
+    protected:
+        bool Validate() override { return false; }
+        Globel::SaveStatus Write(Db::Connection &) override { return Globel::SaveStatus::Saved; }
+    };
+
     void ShowList();
     void ShowValues();
     bool HandOver();
     static bool ReceiverRegistered();
 
     std::unique_ptr<Ui::Frm_CellData> ui;
+    Form m_form;
     CellDataLogic m_logic;
     QTimer *m_timer = nullptr;
     int m_shownRevision = -1;
     std::shared_ptr<Cls_TestValues> m_shownValues;
     QTreeWidgetItem *m_keyFrom = nullptr;  // the current row when a key went down
-    bool m_centred = false;
 };

@@ -40,17 +40,21 @@ QString programTemp()
     return Paths::Resolve(QStringLiteral("Temp")) + '/';
 }
 
-// A folder path whose parts below the program folder are found on disk
-// whatever their case ("temp", "TEMP" and "Temp" are one folder).
+// A path whose parts below the program folder are found on disk whatever
+// their case ("temp", "TEMP" and "Temp" are one folder); other paths stay
+// as they are.
+QString resolvePath(const QString &given)
+{
+    const QString path = QFileInfo(QDir::fromNativeSeparators(given)).absoluteFilePath();
+    const QString program = QDir(Paths::ProgramFolder()).absolutePath();
+    if (path.startsWith(program + '/', Qt::CaseInsensitive))
+        return Paths::Resolve(path.mid(program.size() + 1));
+    return QDir::cleanPath(path);
+}
+
 QString resolveFolder(const QString &folder)
 {
-    QString f = QDir::fromNativeSeparators(folder);
-    const QString program = QDir(Paths::ProgramFolder()).absolutePath();
-    QString path;
-    if (f.startsWith(program + '/', Qt::CaseInsensitive))
-        path = Paths::Resolve(f.mid(program.size() + 1));
-    else
-        path = QDir::cleanPath(f);
+    const QString path = resolvePath(folder);
     return path.endsWith('/') ? path : path + '/';
 }
 
@@ -237,7 +241,7 @@ void ClearTempFolder(QString &folder)
 
 QString ReadTextFile(const QString &path, QString *failure)
 {
-    const QString resolved = Paths::ResolveIn(QStringLiteral("/"), QDir::fromNativeSeparators(path));
+    const QString resolved = resolvePath(path);
     const QFileInfo info(resolved);
     if (!info.dir().exists()) {
         Forms::MessageRequest box;
@@ -248,7 +252,7 @@ QString ReadTextFile(const QString &path, QString *failure)
     }
     if (!info.exists()) {
         // A missing laser file is made from its text twin.
-        const QString twin = Paths::ResolveIn(QStringLiteral("/"), resolved.left(resolved.size() - 3) + "TXT");
+        const QString twin = resolvePath(resolved.left(resolved.size() - 3) + "TXT");
         QFile source(twin);
         QString problem;
         if (!QFileInfo(twin).isFile())

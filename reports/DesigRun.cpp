@@ -194,6 +194,14 @@ private:
     }
     void startPass(Pass pass);
     template <class Out> void groupsAndDetail(Out print);
+    // The rows, the last page footer and the report footer of a pass:
+    // render appends a section, cut finishes the page with a form feed and
+    // starts the next one with its header, pad adds blank lines.
+    template <class Render, class Cut, class Pad> void walkRows(Render render, Cut cut, Pad pad);
+    // Makes every cell of a section on the current row and hands it on (SUP
+    // and the like are skipped); a cell that cannot be made shows the pass's
+    // message and ends the section.
+    template <class OnCell, class OnLineEnd> void eachCell(const QString &section, OnCell onCell, OnLineEnd onLineEnd);
     void addTotals();
     void write(int page, const QString &extension, const QString &content);
 
@@ -265,6 +273,30 @@ void Run::groupsAndDetail(Out print)
     m_prevLast = last;
 }
 
+template <class Render, class Cut, class Pad>
+void Run::walkRows(Render render, Cut cut, Pad pad)
+{
+    for (; !m_rs.Eof(); m_rs.MoveNext()) {
+        if (pageFull(PF)) {
+            m_pageContinued = true;
+            render(m_pf);
+            cut();
+        }
+        groupsAndDetail(render);
+        addTotals();
+    }
+    m_rs.MoveLast();
+    m_pageContinued = pageFull(RF);
+    if (m_options.padLastFooter && Page.PageLayout.LastFooterLine != 0) {
+        pad(Page.PageLayout.LastFooterLine - Page.LineCount);
+        Page.LineCount = Page.PageLayout.LastFooterLine;
+    }
+    render(m_pf);
+    if (pageFull(RF))
+        cut();
+    render(m_rf);
+}
+
 void Run::addTotals()
 {
     for (int i = 0; i < m_grandFields.size(); ++i) {
@@ -288,47 +320,53 @@ void Run::write(int page, const QString &extension, const QString &content)
 
 // ------------------------------------------------------------ text pages
 
-QString Run::renderText(const QString &section)
+template <class OnCell, class OnLineEnd>
+void Run::eachCell(const QString &section, OnCell onCell, OnLineEnd onLineEnd)
 {
-    QString out;
     for (const QString &line : Template::Lines(section)) {
         const QStringList cells = line.split('/');
         for (int i = 1; i < cells.size(); ++i) {
             const CellOutput cell = MakeCell(cells.at(i), context());
-            switch (cell.kind) {
-            case CellOutput::Kind::Nothing:
-                break;
-            case CellOutput::Kind::Error:
-                Forms::CurrentPrompter().Plain(QStringLiteral("Err create text"));
-                return out;
-            case CellOutput::Kind::Text: {
-                const Style *style = StyleOf(cell.style);
-                out += style->on;
-                out += cell.bold ? PrinterCodes.BoldOn + cell.text + PrinterCodes.BoldOff : cell.text;
-                out += style->off;
-                break;
+            if (cell.kind == CellOutput::Kind::Error) {
+                Forms::CurrentPrompter().Plain(m_pass == Pass::Text ? QStringLiteral("Err create text")
+                                                                    : QStringLiteral("Err. createtxtlaser"));
+                return;
             }
-            case CellOutput::Kind::MultiLine:
-                out += NewLines(1);
-                for (const QString &piece : cell.pieces) {
-                    out += piece + '\r';
-                    ++Page.LineCount;
-                    if (pageFull(PF)) {
-                        // The page ends inside the value.
-                        m_pageContinued = true;
-                        Page.PageText += out + CrLf + renderText(m_pf) + PrinterCodes.FormFeed;
-                        newTextPage();
-                        Page.LineCount = PH;
-                        out.clear();
-                        m_pageContinued = false;
-                    }
-                }
-                out += '\n';
-                break;
-            }
+            if (cell.kind != CellOutput::Kind::Nothing)
+                onCell(cell);
+        }
+        onLineEnd();
+    }
+}
+
+QString Run::renderText(const QString &section)
+{
+    QString out;
+    const auto cell = [&](const CellOutput &c) {
+        if (c.kind == CellOutput::Kind::Text) {
+            const Style *style = StyleOf(c.style);
+            out += style->on;
+            out += c.bold ? PrinterCodes.BoldOn + c.text + PrinterCodes.BoldOff : c.text;
+            out += style->off;
+            return;
         }
         out += NewLines(1);
-    }
+        for (const QString &piece : c.pieces) {
+            out += piece + '\r';
+            ++Page.LineCount;
+            if (pageFull(PF)) {
+                // The page ends inside the value.
+                m_pageContinued = true;
+                Page.PageText += out + CrLf + renderText(m_pf) + PrinterCodes.FormFeed;
+                newTextPage();
+                Page.LineCount = PH;
+                out.clear();
+                m_pageContinued = false;
+            }
+        }
+        out += '\n';
+    };
+    eachCell(section, cell, [&] { out += NewLines(1); });
     return out;
 }
 
@@ -352,28 +390,12 @@ void Run::TextPages()
         Page.LineCount = PH;
     }
     Page.PageText = PrinterCodes.Typeface + PrinterCodes.CondensedOff + header;
-    const auto print = [this](const QString &section) { Page.PageText += renderText(section); };
-    for (; !m_rs.Eof(); m_rs.MoveNext()) {
-        if (pageFull(PF)) {
-            m_pageContinued = true;
-            Page.PageText += renderText(m_pf) + PrinterCodes.FormFeed;
-            newTextPage();
-        }
-        groupsAndDetail(print);
-        addTotals();
-    }
-    m_rs.MoveLast();
-    m_pageContinued = pageFull(RF);
-    if (m_options.padLastFooter && Page.PageLayout.LastFooterLine != 0) {
-        Page.PageText += NewLines(qint16(Page.PageLayout.LastFooterLine - Page.LineCount));
-        Page.LineCount = Page.PageLayout.LastFooterLine;
-    }
-    Page.PageText += renderText(m_pf);
-    if (pageFull(RF)) {
-        Page.PageText += PrinterCodes.FormFeed;
-        newTextPage();
-    }
-    Page.PageText += renderText(m_rf);
+    walkRows([this](const QString &section) { Page.PageText += renderText(section); },
+             [this] {
+                 Page.PageText += PrinterCodes.FormFeed;
+                 newTextPage();
+             },
+             [](int lines) { Page.PageText += NewLines(qint16(lines)); });
     if (Page.PageLayout.FormFeedAtEnd)
         Page.PageText += PrinterCodes.FormFeed;
     write(Page.PageNo, PageExtension(), Page.PageText);
@@ -420,45 +442,35 @@ void Run::newLaserPage()
 
 void Run::renderLaser(const QString &section)
 {
-    for (const QString &line : Template::Lines(section)) {
-        const QStringList cells = line.split('/');
-        for (int i = 1; i < cells.size(); ++i) {
-            const CellOutput cell = MakeCell(cells.at(i), context());
-            switch (cell.kind) {
-            case CellOutput::Kind::Nothing:
-                break;
-            case CellOutput::Kind::Error:
-                Forms::CurrentPrompter().Plain(QStringLiteral("Err. createtxtlaser"));
-                return;
-            case CellOutput::Kind::Text:
-                addLaserText(cell.text, cell.bold ? 1 : cell.style);
-                break;
-            case CellOutput::Kind::MultiLine:
-                laserLineEnd();
-                ++Page.LineCount;
-                for (QString piece : cell.pieces) {
-                    // The CR before it has ended the paragraph already.
-                    if (piece.startsWith('\n'))
-                        piece.remove(0, 1);
-                    m_cursor.insertText(piece);
-                    laserLineEnd();
-                    ++Page.LineCount;
-                    if (pageFull(PF)) {
-                        m_pageContinued = true;
-                        renderLaser(m_pf);
-                        laserFormFeed();
-                        newLaserPage();
-                        m_pageContinued = false;
-                        ++Page.PageNo;
-                        renderLaser(m_ph);
-                    }
-                }
-                break;
-            }
+    const auto cell = [&](const CellOutput &c) {
+        if (c.kind == CellOutput::Kind::Text) {
+            addLaserText(c.text, c.bold ? 1 : c.style);
+            return;
         }
         laserLineEnd();
         ++Page.LineCount;
-    }
+        for (QString piece : c.pieces) {
+            // The CR before it has ended the paragraph already.
+            if (piece.startsWith('\n'))
+                piece.remove(0, 1);
+            m_cursor.insertText(piece);
+            laserLineEnd();
+            ++Page.LineCount;
+            if (pageFull(PF)) {
+                m_pageContinued = true;
+                renderLaser(m_pf);
+                laserFormFeed();
+                newLaserPage();
+                m_pageContinued = false;
+                ++Page.PageNo;
+                renderLaser(m_ph);
+            }
+        }
+    };
+    eachCell(section, cell, [&] {
+        laserLineEnd();
+        ++Page.LineCount;
+    });
 }
 
 void Run::LaserPages()
@@ -474,34 +486,17 @@ void Run::LaserPages()
         renderLaser(m_ph);
         Page.LineCount = PH;
     }
-    const auto print = [this](const QString &section) { renderLaser(section); };
-    for (; !m_rs.Eof(); m_rs.MoveNext()) {
-        if (pageFull(PF)) {
-            m_pageContinued = true;
-            renderLaser(m_pf);
-            laserFormFeed();
-            newLaserPage();
-            ++Page.PageNo;
-            renderLaser(m_ph);
-        }
-        groupsAndDetail(print);
-        addTotals();
-    }
-    m_rs.MoveLast();
-    m_pageContinued = pageFull(RF);
-    if (m_options.padLastFooter && Page.PageLayout.LastFooterLine != 0) {
-        for (int i = Page.LineCount; i < Page.PageLayout.LastFooterLine; ++i)
-            laserLineEnd();
-        Page.LineCount = Page.PageLayout.LastFooterLine;
-    }
-    renderLaser(m_pf);
-    if (pageFull(RF)) {
-        laserFormFeed();
-        newLaserPage();
-        ++Page.PageNo;
-        renderLaser(m_ph);
-    }
-    renderLaser(m_rf);
+    walkRows([this](const QString &section) { renderLaser(section); },
+             [this] {
+                 laserFormFeed();
+                 newLaserPage();
+                 ++Page.PageNo;
+                 renderLaser(m_ph);
+             },
+             [this](int lines) {
+                 for (int i = 0; i < lines; ++i)
+                     laserLineEnd();
+             });
     write(Page.PageNo, QStringLiteral(".LSR"), Rtf::WriteRtf(&m_doc));
 }
 

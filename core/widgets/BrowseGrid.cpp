@@ -38,7 +38,37 @@ QDate LiteralDate(const QString &literal)
     return QDate::fromString(text, QStringLiteral("MM/dd/yyyy"));
 }
 
+bool filterBrowseList(BrowseList &list, FlexGrid *grid, QWidget *dialogParent);
+
 } // namespace
+
+void PrepareBrowseWindow(FlexGrid *grid, QLineEdit *search, const QList<QWidget *> &buttons, QPushButton *print)
+{
+    QPalette entry = search->palette();
+    entry.setColor(QPalette::Text, QColor(128, 0, 0));
+    search->setPalette(entry);
+    QObject::connect(search, &QLineEdit::textEdited, search, [search](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int caret = search->cursorPosition();
+            search->setText(upper);
+            search->setCursorPosition(caret);
+        }
+    });
+
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setTabKeyNavigation(false);
+
+    QWidget *previous = search;
+    QWidget::setTabOrder(grid, search);
+    for (QWidget *button : buttons) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    EnableBrowsePrint(print);
+}
 
 void PaintBrowseCell(FlexGrid *grid, const BrowseList &list, int row, int col)
 {
@@ -108,6 +138,18 @@ bool BrowseGridKey(BrowseList &list, QLineEdit *search, QKeyEvent *event, FlexGr
 
 bool FilterBrowseList(BrowseList &list, FlexGrid *grid, QWidget *dialogParent)
 {
+    try {
+        return filterBrowseList(list, grid, dialogParent);
+    } catch (const std::exception &e) {
+        ShowMessage(QString::fromUtf8(e.what()), 1);
+        return false;
+    }
+}
+
+namespace {
+
+bool filterBrowseList(BrowseList &list, FlexGrid *grid, QWidget *dialogParent)
+{
     const int col = list.Col();
     if (list.CurrentIsDate()) {
         list.Sort(true);
@@ -124,6 +166,8 @@ bool FilterBrowseList(BrowseList &list, FlexGrid *grid, QWidget *dialogParent)
     PaintBrowseRows(grid, list);
     return true;
 }
+
+} // namespace
 
 int HeadRowTwips(const FlexGrid *grid)
 {

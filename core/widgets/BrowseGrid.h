@@ -5,6 +5,7 @@
 #include "core/BrowseList.h"
 #include "core/ReportServices.h"
 
+#include <QList>
 #include <QStringList>
 
 class FlexGrid;
@@ -16,6 +17,12 @@ class QPushButton;
 class QWidget;
 
 namespace Globel {
+
+// What both windows set up alike: the search box's dark red text (which
+// turns what is typed into capitals), a read-only grid of single cells, the
+// tab order (the grid, the search box, then the buttons as given) and the
+// "&Print" button (EnableBrowsePrint).
+void PrepareBrowseWindow(FlexGrid *grid, QLineEdit *search, const QList<QWidget *> &buttons, QPushButton *print);
 
 // One cell's text, colour and bold as the list holds them.
 void PaintBrowseCell(FlexGrid *grid, const BrowseList &list, int row, int col);
@@ -30,7 +37,8 @@ bool BrowseGridKey(BrowseList &list, QLineEdit *search, QKeyEvent *event, FlexGr
 
 // "Fil&ter": by date range through the date dialog when the current cell is
 // a date (false when the dialog was cancelled), else by selection. The grid
-// is painted again either way.
+// is painted again either way. A failure is shown in a plain message box
+// (false).
 bool FilterBrowseList(BrowseList &list, FlexGrid *grid, QWidget *dialogParent);
 
 // The height of the grid's head row in twips ("&Remove" gives it to every

@@ -32,28 +32,12 @@ Frm_Browse::Frm_Browse(QWidget *parent)
 {
     ui->setupUi(this);
     setModal(true);
-    QPalette entry = ui->Txt_Entry->palette();
-    entry.setColor(QPalette::Text, QColor(128, 0, 0));
-    ui->Txt_Entry->setPalette(entry);
-
     FlexGrid *grid = ui->Grd_Browse;
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setTabKeyNavigation(false);
-
-    // Tab order: the grid first, then the search box and the buttons.
-    QWidget::setTabOrder(grid, ui->Txt_Entry);
-    QWidget::setTabOrder(ui->Txt_Entry, ui->Cmd_Asce);
-    QWidget::setTabOrder(ui->Cmd_Asce, ui->Cmd_Desc);
-    QWidget::setTabOrder(ui->Cmd_Desc, ui->Cmd_Filter);
-    QWidget::setTabOrder(ui->Cmd_Filter, ui->Cmd_RemoveFilter);
-    QWidget::setTabOrder(ui->Cmd_RemoveFilter, ui->Cmd_Print);
-    QWidget::setTabOrder(ui->Cmd_Print, ui->Cmd_Refresh);
-    QWidget::setTabOrder(ui->Cmd_Refresh, ui->Cmd_Exit);
-
     // The printed listing needs the report engine's pages and its preview.
-    Globel::EnableBrowsePrint(ui->Cmd_Print);
+    Globel::PrepareBrowseWindow(grid, ui->Txt_Entry,
+                                {ui->Cmd_Asce, ui->Cmd_Desc, ui->Cmd_Filter, ui->Cmd_RemoveFilter, ui->Cmd_Print,
+                                 ui->Cmd_Refresh, ui->Cmd_Exit},
+                                ui->Cmd_Print);
 
     connect(ui->Cmd_Find, &QPushButton::clicked, this, &Frm_Browse::Cmd_Find_Click);
     connect(ui->Cmd_Asce, &QPushButton::clicked, this, &Frm_Browse::Cmd_Asce_Click);
@@ -65,15 +49,6 @@ Frm_Browse::Frm_Browse(QWidget *parent)
     connect(ui->Cmd_Exit, &QPushButton::clicked, this, &Frm_Browse::Cmd_Exit_Click);
     connect(grid, &FlexGrid::CurrentCellMoved, this, &Frm_Browse::CellMoved);
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Choose(); });
-    // Characters typed into the search box become capitals.
-    connect(ui->Txt_Entry, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int caret = ui->Txt_Entry->cursorPosition();
-            ui->Txt_Entry->setText(upper);
-            ui->Txt_Entry->setCursorPosition(caret);
-        }
-    });
 
     auto *preview = Forms::KeyPreview::Install(this);
     preview->onKey = [this](QWidget *focused, QKeyEvent *event) { return KeyPressed(focused, event); };
@@ -307,17 +282,12 @@ void Frm_Browse::Cmd_Desc_Click()
 
 void Frm_Browse::Cmd_Filter_Click()
 {
-    try {
-        m_rendering = true;
-        const bool filtered = Globel::FilterBrowseList(m_list, ui->Grd_Browse, this);
-        m_rendering = false;
-        SyncCursor();
-        if (filtered)
-            ToTop();
-    } catch (const std::exception &e) {
-        m_rendering = false;
-        Globel::ShowMessage(QString::fromUtf8(e.what()), 1);
-    }
+    m_rendering = true;
+    const bool filtered = Globel::FilterBrowseList(m_list, ui->Grd_Browse, this);
+    m_rendering = false;
+    SyncCursor();
+    if (filtered)
+        ToTop();
 }
 
 void Frm_Browse::Cmd_Print_Click()

@@ -45,27 +45,15 @@ Frm_HBrowse::Frm_HBrowse(QWidget *parent)
     ui->setupUi(this);
     setModal(true);
     resize(Forms::TwipsToPixels(10830, this), Forms::TwipsToPixels(6465, this));
-    QPalette entry = ui->Txt_Entry->palette();
-    entry.setColor(QPalette::Text, QColor(128, 0, 0));
-    ui->Txt_Entry->setPalette(entry);
+    FlexGrid *grid = ui->Grd;
     QFont bold = ui->Txt_Entry->font();
     bold.setBold(true);
     ui->Txt_Entry->setFont(bold);
-
-    FlexGrid *grid = ui->Grd;
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setTabKeyNavigation(false);
-
-    QWidget::setTabOrder(grid, ui->Txt_Entry);
-    QWidget::setTabOrder(ui->Txt_Entry, ui->Cmd_Asce);
-    QWidget::setTabOrder(ui->Cmd_Asce, ui->Cmd_Desc);
-    QWidget::setTabOrder(ui->Cmd_Desc, ui->Cmd_Filter);
-    QWidget::setTabOrder(ui->Cmd_Filter, ui->Cmd_RemoveFilter);
-    QWidget::setTabOrder(ui->Cmd_RemoveFilter, ui->Cmd_Print);
-    QWidget::setTabOrder(ui->Cmd_Print, ui->Cmd_Refresh);
-    QWidget::setTabOrder(ui->Cmd_Refresh, ui->Cmd_Exit);
-    Globel::EnableBrowsePrint(ui->Cmd_Print);
+    // The printed listing needs the report engine's pages and its preview.
+    Globel::PrepareBrowseWindow(grid, ui->Txt_Entry,
+                                {ui->Cmd_Asce, ui->Cmd_Desc, ui->Cmd_Filter, ui->Cmd_RemoveFilter, ui->Cmd_Print,
+                                 ui->Cmd_Refresh, ui->Cmd_Exit},
+                                ui->Cmd_Print);
 
     connect(ui->Cmd_Ok, &QPushButton::clicked, this, &Frm_HBrowse::Cmd_Ok_Click);
     connect(ui->Cmd_Cancel, &QPushButton::clicked, this, &Frm_HBrowse::Cmd_Cancel_Click);
@@ -79,15 +67,6 @@ Frm_HBrowse::Frm_HBrowse(QWidget *parent)
     connect(ui->Cmd_Refresh, &QPushButton::clicked, this, &Frm_HBrowse::Cmd_Refresh_Click);
     connect(grid, &FlexGrid::CurrentCellMoved, this, &Frm_HBrowse::CellMoved);
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Cmd_Ok_Click(); });
-    // The search box upper-cases what is typed into it.
-    connect(ui->Txt_Entry, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int caret = ui->Txt_Entry->cursorPosition();
-            ui->Txt_Entry->setText(upper);
-            ui->Txt_Entry->setCursorPosition(caret);
-        }
-    });
 
     auto *preview = Forms::KeyPreview::Install(this);
     preview->onKey = [this](QWidget *focused, QKeyEvent *event) { return KeyPressed(focused, event); };
@@ -292,17 +271,12 @@ void Frm_HBrowse::Cmd_Desc_Click()
 
 void Frm_HBrowse::Cmd_Filter_Click()
 {
-    try {
-        m_rendering = true;
-        const bool filtered = Globel::FilterBrowseList(m_list, ui->Grd, this);
-        m_rendering = false;
-        SyncCursor();
-        if (filtered)
-            ToTop();
-    } catch (const std::exception &e) {
-        m_rendering = false;
-        Globel::ShowMessage(QString::fromUtf8(e.what()), 1);
-    }
+    m_rendering = true;
+    const bool filtered = Globel::FilterBrowseList(m_list, ui->Grd, this);
+    m_rendering = false;
+    SyncCursor();
+    if (filtered)
+        ToTop();
 }
 
 void Frm_HBrowse::Cmd_RemoveFilter_Click()

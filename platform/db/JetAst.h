@@ -122,6 +122,30 @@ struct Statement {
 };
 
 ExprPtr Clone(const ExprPtr &e);
+
+// The expression inside any parentheses.
+inline const Expr &Unwrapped(const Expr &e)
+{
+    const Expr *x = &e;
+    while (x->kind == Expr::Paren)
+        x = x->args[0].get();
+    return *x;
+}
+
+inline bool IsNumberLike(ValueType t) { return t == ValueType::Number || t == ValueType::Boolean; }
+
+// Whether the value may be a text: a text, or of a kind not known before
+// the statement runs.
+inline bool MayBeText(const Expr &e) { return e.type == ValueType::Text || e.type == ValueType::Unknown; }
+
+// The aggregates of the dialect, by their names in small letters.
+inline bool IsAggregateName(const QString &lower)
+{
+    for (const char *name : {"count", "sum", "avg", "min", "max", "first", "last"})
+        if (lower == QLatin1String(name))
+            return true;
+    return false;
+}
 SelectPtr Clone(const SelectPtr &s);
 TableRefPtr Clone(const TableRefPtr &t);
 

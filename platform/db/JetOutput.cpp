@@ -29,22 +29,11 @@ bool isNativeAggregate(const QString &lowerName)
         || lowerName == QLatin1String("min") || lowerName == QLatin1String("max");
 }
 
-const Expr &unwrap(const Expr &e)
-{
-    const Expr *x = &e;
-    while (x->kind == Expr::Paren)
-        x = x->args[0].get();
-    return *x;
-}
-
-bool isNumberLike(ValueType t) { return t == ValueType::Number || t == ValueType::Boolean; }
-bool mayBeText(const Expr &e) { return e.type == ValueType::Text || e.type == ValueType::Unknown; }
-
 // A column of a source compares with the column's own collation (every text
 // column ignores case); anything else that may be a text needs telling.
 bool isColumn(const Expr &e)
 {
-    const Expr &x = unwrap(e);
+    const Expr &x = Unwrapped(e);
     return x.kind == Expr::Name && x.column;
 }
 
@@ -54,16 +43,11 @@ bool isComparison(const QString &op)
         || op == QLatin1String("<=") || op == QLatin1String(">=");
 }
 
-bool isAggregate(const QString &lowerName)
-{
-    return isNativeAggregate(lowerName) || lowerName == QLatin1String("first") || lowerName == QLatin1String("last");
-}
-
 bool hasAggregate(const ExprPtr &e)
 {
     if (!e)
         return false;
-    if (e->kind == Expr::Function && isAggregate(e->text.toLower()))
+    if (e->kind == Expr::Function && IsAggregateName(e->text.toLower()))
         return true;
     for (const ExprPtr &a : e->args)
         if (hasAggregate(a))
@@ -74,7 +58,7 @@ bool hasAggregate(const ExprPtr &e)
 // A whole or decimal number written as a literal, other than 0.
 bool isNonZeroLiteral(const Expr &e)
 {
-    const Expr &x = unwrap(e);
+    const Expr &x = Unwrapped(e);
     return x.kind == Expr::Number && x.text.toDouble() != 0;
 }
 
@@ -169,7 +153,7 @@ private:
                 fail(QStringLiteral("TOP with DISTINCT and GROUP BY is not supported"), 0);
             inner.distinct = false;
             for (const SelectItem &item : s.items) {
-                if (unwrap(*item.expr).star || unwrap(*item.expr).kind == Expr::Star)
+                if (Unwrapped(*item.expr).star || Unwrapped(*item.expr).kind == Expr::Star)
                     fail(QStringLiteral("TOP with DISTINCT over * is not supported"), item.expr->pos);
                 inner.groupBy.push_back(item.expr);
             }
@@ -204,7 +188,7 @@ private:
     // position of a result column or its alias stands for its expression.
     QString orderTerm(const ExprPtr &e, const Select &s, bool inWindow)
     {
-        const Expr &x = unwrap(*e);
+        const Expr &x = Unwrapped(*e);
         const SelectItem *item = nullptr;
         if (x.kind == Expr::Number) {
             const int k = x.text.toInt();
@@ -217,7 +201,7 @@ private:
         }
         const Expr &shown = item ? *item->expr : *e;
         QString text = item && inWindow ? expr(item->expr) : expr(e);
-        if (!isColumn(shown) && mayBeText(shown))
+        if (!isColumn(shown) && MayBeText(shown))
             text += QStringLiteral(" COLLATE NOCASE");
         return text;
     }
@@ -345,7 +329,7 @@ private:
     {
         if (e.kind == Expr::Function && e.args.size() == 1 && e.args[0]->kind == Expr::Name && !e.args[0]->star) {
             const QString lower = e.text.toLower();
-            if (isNativeAggregate(lower) || lower == QLatin1String("first") || lower == QLatin1String("last")) {
+            if (IsAggregateName(lower)) {
                 QString fn = e.text.toLower();
                 fn[0] = fn[0].toUpper();
                 return fn + QStringLiteral("Of") + e.args[0]->parts.last();
@@ -531,8 +515,8 @@ private:
         case Expr::IsNull:
             return '(' + expr(e->args[0]) + (e->negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
         case Expr::Between: {
-            const bool nocase = !isColumn(*e->args[0]) && mayBeText(*e->args[0])
-                && (mayBeText(*e->args[1]) || mayBeText(*e->args[2]));
+            const bool nocase = !isColumn(*e->args[0]) && MayBeText(*e->args[0])
+                && (MayBeText(*e->args[1]) || MayBeText(*e->args[2]));
             return '(' + expr(e->args[0]) + (nocase ? QStringLiteral(" COLLATE NOCASE") : QString())
                 + (e->negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + expr(e->args[1])
                 + QStringLiteral(" AND ") + expr(e->args[2]) + ')';
@@ -546,11 +530,11 @@ private:
                 QStringList items;
                 for (size_t k = 1; k < e->args.size(); ++k) {
                     items << expr(e->args[k]);
-                    textItems = textItems || mayBeText(*e->args[k]);
+                    textItems = textItems || MayBeText(*e->args[k]);
                 }
                 list = items.join(QStringLiteral(", "));
             }
-            const bool nocase = !isColumn(*e->args[0]) && mayBeText(*e->args[0]) && textItems;
+            const bool nocase = !isColumn(*e->args[0]) && MayBeText(*e->args[0]) && textItems;
             return '(' + expr(e->args[0]) + (nocase ? QStringLiteral(" COLLATE NOCASE") : QString())
                 + (e->negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list + QStringLiteral("))");
         }
@@ -593,7 +577,7 @@ private:
         if (e.op == QLatin1String("^"))
             return QStringLiteral("pow(") + l + QStringLiteral(", ") + r + ')';
         // Texts compare without regard to case everywhere, as text columns do.
-        if (isComparison(e.op) && !isColumn(left) && !isColumn(right) && mayBeText(left) && mayBeText(right))
+        if (isComparison(e.op) && !isColumn(left) && !isColumn(right) && MayBeText(left) && MayBeText(right))
             return '(' + l + QStringLiteral(" COLLATE NOCASE ") + e.op + ' ' + r + ')';
         return '(' + l + ' ' + e.op + ' ' + r + ')';
     }
@@ -608,7 +592,7 @@ private:
     {
         const ValueType lt = e.args[0]->type, rt = e.args[1]->type;
         const bool plus = e.op == QLatin1String("+");
-        if (isNumberLike(lt) && isNumberLike(rt))
+        if (IsNumberLike(lt) && IsNumberLike(rt))
             return '(' + l + ' ' + e.op + ' ' + r + ')';
         const auto number = [](const QString &x) { return QStringLiteral("jet_cdbl(") + x + ')'; };
         const bool leftDate = lt == ValueType::Date, rightDate = rt == ValueType::Date;
@@ -617,7 +601,7 @@ private:
                 fail(QStringLiteral("A date can only have days added or taken away, or another date taken away"), e.pos);
             return '(' + number(l) + QStringLiteral(" - ") + number(r) + ')';
         }
-        if ((leftDate && isNumberLike(rt)) || (plus && rightDate && isNumberLike(lt)))
+        if ((leftDate && IsNumberLike(rt)) || (plus && rightDate && IsNumberLike(lt)))
             return QStringLiteral("jet_cdate(") + number(l) + ' ' + e.op + ' ' + number(r) + ')';
         if (plus && lt == ValueType::Text && rt == ValueType::Text)
             return '(' + l + QStringLiteral(" || ") + r + ')';

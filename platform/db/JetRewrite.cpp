@@ -147,8 +147,6 @@ ValueType functionType(const Expr &e)
     return values.empty() ? ValueType::Unknown : common(values);
 }
 
-bool isNumberLike(ValueType t) { return t == ValueType::Number || t == ValueType::Boolean; }
-
 // The kind of an expression from the kinds of its parts.
 ValueType typeOf(const Expr &e)
 {
@@ -180,18 +178,18 @@ ValueType typeOf(const Expr &e)
         if (e.op == QLatin1String("&"))
             return ValueType::Text;
         if (e.op == QLatin1String("+")) {
-            if (isNumberLike(l) && isNumberLike(r))
+            if (IsNumberLike(l) && IsNumberLike(r))
                 return ValueType::Number;
-            if ((l == ValueType::Date && isNumberLike(r)) || (isNumberLike(l) && r == ValueType::Date))
+            if ((l == ValueType::Date && IsNumberLike(r)) || (IsNumberLike(l) && r == ValueType::Date))
                 return ValueType::Date;
             if (l == ValueType::Text && r == ValueType::Text)
                 return ValueType::Text;
             return ValueType::Unknown;
         }
         if (e.op == QLatin1String("-")) {
-            if (l == ValueType::Date && isNumberLike(r))
+            if (l == ValueType::Date && IsNumberLike(r))
                 return ValueType::Date;
-            if ((isNumberLike(l) || l == ValueType::Date) && (isNumberLike(r) || r == ValueType::Date))
+            if ((IsNumberLike(l) || l == ValueType::Date) && (IsNumberLike(r) || r == ValueType::Date))
                 return ValueType::Number;
             return ValueType::Unknown;
         }
@@ -237,14 +235,6 @@ ExprPtr makeFunction(const char *name, std::vector<ExprPtr> args, int pos)
     return e;
 }
 
-const Expr &unwrapped(const Expr &e)
-{
-    const Expr *x = &e;
-    while (x->kind == Expr::Paren)
-        x = x->args[0].get();
-    return *x;
-}
-
 bool isFunction(const Expr &e, const char *name, size_t args)
 {
     return e.kind == Expr::Function && e.args.size() == args && isWord(e.text, name);
@@ -252,7 +242,7 @@ bool isFunction(const Expr &e, const char *name, size_t args)
 
 bool isTextColumn(const Expr &e)
 {
-    const Expr &x = unwrapped(e);
+    const Expr &x = Unwrapped(e);
     return x.kind == Expr::Name && !x.star && x.column && x.type == ValueType::Text;
 }
 
@@ -260,8 +250,6 @@ bool isDateColumn(const Expr &e)
 {
     return e.kind == Expr::Name && !e.star && e.column && e.type == ValueType::Date;
 }
-
-bool mayBeText(const Expr &e) { return e.type == ValueType::Text || e.type == ValueType::Unknown; }
 
 bool isCaseFolding(const Expr &e) { return isFunction(e, "ucase", 1) || isFunction(e, "lcase", 1); }
 
@@ -275,16 +263,16 @@ void dropCaseFolding(Expr &e)
         for (int side = 0; side < 2; ++side) {
             ExprPtr &folded = e.args[size_t(side)];
             ExprPtr &other = e.args[size_t(1 - side)];
-            if (!isCaseFolding(*folded) || !isTextColumn(*folded->args[0]) || !mayBeText(*other))
+            if (!isCaseFolding(*folded) || !isTextColumn(*folded->args[0]) || !MayBeText(*other))
                 continue;
             folded = folded->args[0];
-            if (isCaseFolding(*other) && mayBeText(*other->args[0]))
+            if (isCaseFolding(*other) && MayBeText(*other->args[0]))
                 other = other->args[0];
             return;
         }
     } else if (e.kind == Expr::In && !e.subquery && isCaseFolding(*e.args[0]) && isTextColumn(*e.args[0]->args[0])) {
         for (size_t k = 1; k < e.args.size(); ++k)
-            if (!mayBeText(*e.args[k]))
+            if (!MayBeText(*e.args[k]))
                 return;
         e.args[0] = e.args[0]->args[0];
     }
@@ -296,8 +284,7 @@ bool isConstant(const Expr &e)
 {
     if (e.kind == Expr::Name || e.kind == Expr::Star || e.kind == Expr::Subquery || e.kind == Expr::Exists || e.subquery)
         return false;
-    if (e.kind == Expr::Function
-        && oneOf(e.text.toLower(), {"count", "sum", "avg", "min", "max", "first", "last"}))
+    if (e.kind == Expr::Function && IsAggregateName(e.text.toLower()))
         return false;
     for (const ExprPtr &a : e.args)
         if (!isConstant(*a))
@@ -308,15 +295,15 @@ bool isConstant(const Expr &e)
 // The date column D of F(D), F one of the functions named.
 const ExprPtr *dateArgument(const Expr &e, const char *function)
 {
-    const Expr &x = unwrapped(e);
-    if (!isFunction(x, function, 1) || !isDateColumn(unwrapped(*x.args[0])))
+    const Expr &x = Unwrapped(e);
+    if (!isFunction(x, function, 1) || !isDateColumn(Unwrapped(*x.args[0])))
         return nullptr;
     return &x.args[0];
 }
 
 bool sameColumn(const Expr &a, const Expr &b)
 {
-    const Expr &x = unwrapped(a), &y = unwrapped(b);
+    const Expr &x = Unwrapped(a), &y = Unwrapped(b);
     return x.source.compare(y.source, Qt::CaseInsensitive) == 0 && x.parts.last().compare(y.parts.last(), Qt::CaseInsensitive) == 0;
 }
 
@@ -340,7 +327,7 @@ DateTerm dateTerm(const Expr &e, const char *function)
 // A whole number written in the text.
 std::optional<int> literalWhole(const Expr &e)
 {
-    const Expr &x = unwrapped(e);
+    const Expr &x = Unwrapped(e);
     bool ok = false;
     const int n = x.text.toInt(&ok);
     if (x.kind != Expr::Number || !ok)
@@ -364,31 +351,23 @@ std::optional<std::pair<QDate, QDate>> formatPeriod(const QString &pattern, cons
         int run = 1;
         while (i + run < pattern.size() && pattern[i + run].toLower() == c)
             ++run;
-        if (c == u'y' && run == 4) {
-            regex += QStringLiteral("(\\d{4})");
-            fields.push_back(Year);
-            hasYear = true;
-        } else if (c == u'm' && run <= 2) {
-            regex += run == 1 ? QStringLiteral("(\\d{1,2})") : QStringLiteral("(\\d{2})");
-            fields.push_back(Month);
-            hasMonth = true;
-        } else if (c == u'm' && run <= 4) {
-            regex += QStringLiteral("([a-z]+)");
-            fields.push_back(MonthName);
-            hasMonth = true;
-        } else if (c == u'd' && run <= 2) {
-            regex += run == 1 ? QStringLiteral("(\\d{1,2})") : QStringLiteral("(\\d{2})");
-            fields.push_back(Day);
-            hasDay = true;
-        } else if (c == u'd' && run <= 4) {
-            regex += QStringLiteral("([a-z]+)");
-            fields.push_back(Ignored);
-            hasWeekday = true;
-        } else if (QStringLiteral(" /-.,").contains(c)) {
+        const auto field = [&](const char *part, Field f, bool *seen) {
+            regex += QLatin1String(part);
+            fields.push_back(f);
+            *seen = true;
+        };
+        const bool number = run <= 2;
+        if (c == u'y' && run == 4)
+            field("(\\d{4})", Year, &hasYear);
+        else if (c == u'm' && run <= 4)
+            field(run == 1 ? "(\\d{1,2})" : number ? "(\\d{2})" : "([a-z]+)", number ? Month : MonthName, &hasMonth);
+        else if (c == u'd' && run <= 4)
+            field(run == 1 ? "(\\d{1,2})" : number ? "(\\d{2})" : "([a-z]+)", number ? Day : Ignored,
+                  number ? &hasDay : &hasWeekday);
+        else if (QStringLiteral(" /-.,").contains(c))
             regex += QRegularExpression::escape(pattern.mid(i, run));
-        } else {
+        else
             return std::nullopt;
-        }
         i += run;
     }
     if (!hasYear || (hasDay && !hasMonth) || (hasWeekday && !hasDay))
@@ -444,14 +423,17 @@ void conjuncts(ExprPtr &e, std::vector<ExprPtr *> &out)
     }
 }
 
-// A condition on a function of a date column gets the range of dates it can
-// hold beside it: "Year(Dated) = 2026" is asked as "Dated >= '2026-01-01' And
-// Dated < '2027-01-01' And Year(Dated) = 2026", which an index on Dated
-// serves. The range holds every date the condition holds, so the condition
-// keeps its meaning; a year, month or day given by a value known only when
-// the statement runs takes its range from the YearFrom ... DayTo functions.
-// A time alone is stored as a time on 30/12/1899, which sorts apart from the
-// dates of that day, so 1899 is not written as a range.
+// A condition on a function of a date column is asked as the range of the
+// stored dates it holds, which an index on the column serves:
+// "Year(Dated) = 2026" reads "Dated >= '2026-01-01' And Dated < '2027-01-01'".
+// Dates are stored as "yyyy-mm-dd[ hh:mm:ss]", which sort as the dates do;
+// a time alone is stored as "hh:mm:ss" (on 30/12/1899), which sorts among
+// the dates of the years whose first two digits are its hour, so a range
+// that runs from one such pair of digits into the next ("1999-12-31" to
+// "2000-01-01") keeps the condition beside it, and 1899 is not written as a
+// range. A year, month or day known only when the statement runs takes its
+// range from the YearFrom ... DayTo functions, and the condition stays
+// beside it unless RangeIsExact says, once per run, that it may go.
 void dateRanges(ExprPtr &condition)
 {
     if (!condition)
@@ -493,7 +475,7 @@ void dateRanges(ExprPtr &condition)
             }
         } else if (const DateTerm day = dateTerm(term, "datevalue"); day.column) {
             column = *day.column;
-            const Expr &value = unwrapped(**day.value);
+            const Expr &value = Unwrapped(**day.value);
             if (value.kind == Expr::Date || value.kind == Expr::String) {
                 const QDate d = QDate::fromString(value.text, QStringLiteral("yyyy-MM-dd"));
                 if (!d.isValid() || d.year() == 1899 || storedDay(d) != value.text)
@@ -507,12 +489,12 @@ void dateRanges(ExprPtr &condition)
         } else if (term.kind == Expr::Binary && term.op == QLatin1String("=")) {
             // Format(D, "pattern") = "text", both written in the statement.
             for (int side = 0; side < 2 && !column; ++side) {
-                const Expr &f = unwrapped(*term.args[size_t(side)]);
-                const Expr &text = unwrapped(*term.args[size_t(1 - side)]);
-                if (!isFunction(f, "format", 2) || !isDateColumn(unwrapped(*f.args[0]))
-                    || unwrapped(*f.args[1]).kind != Expr::String || text.kind != Expr::String)
+                const Expr &f = Unwrapped(*term.args[size_t(side)]);
+                const Expr &text = Unwrapped(*term.args[size_t(1 - side)]);
+                if (!isFunction(f, "format", 2) || !isDateColumn(Unwrapped(*f.args[0]))
+                    || Unwrapped(*f.args[1]).kind != Expr::String || text.kind != Expr::String)
                     continue;
-                const auto period = formatPeriod(unwrapped(*f.args[1]).text, text.text);
+                const auto period = formatPeriod(Unwrapped(*f.args[1]).text, text.text);
                 if (!period)
                     continue;
                 column = f.args[0];
@@ -522,10 +504,21 @@ void dateRanges(ExprPtr &condition)
         }
         if (!column)
             continue;
-        ExprPtr range = makeBinary(QStringLiteral("AND"), makeBinary(QStringLiteral(">="), Clone(column), from),
-                                   makeBinary(QStringLiteral("<"), Clone(column), to));
+        ExprPtr range = makeBinary(QStringLiteral("AND"), makeBinary(QStringLiteral(">="), Clone(column), Clone(from)),
+                                   makeBinary(QStringLiteral("<"), Clone(column), Clone(to)));
         ExprPtr both = makeExpr(Expr::Paren, pos, ValueType::Number);
-        both->args = {makeBinary(QStringLiteral("AND"), range, *slot)};
+        if (from->kind == Expr::String) {
+            if (from->text.left(2) == to->text.left(2))
+                both->args = {range};
+            else
+                both->args = {makeBinary(QStringLiteral("AND"), range, *slot)};
+        } else {
+            ExprPtr exact = makeFunction("RangeIsExact", {from, to}, pos);
+            exact->type = ValueType::Number;
+            ExprPtr either = makeExpr(Expr::Paren, pos, ValueType::Number);
+            either->args = {makeBinary(QStringLiteral("OR"), exact, *slot)};
+            both->args = {makeBinary(QStringLiteral("AND"), range, either)};
+        }
         *slot = both;
     }
 }

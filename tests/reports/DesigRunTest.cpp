@@ -257,3 +257,34 @@ TEST_F(DesigRun, TheTestResultReportTakesItsTemplateByTheHeaderSwitch)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DesigRunOnTheDelivered, TheLetterheadTemplateOverOwner)
+{
+    TestProgramFolder folder(TestProgramFolder::Demo);
+    ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
+    Globel::OpenMainDeredarions(folder.MainDb());
+    Forms::ScriptedPrompter prompter;
+    Print::RecordingBackend printer;
+    Desig::InitPrinterCodes();
+    Globel::PrintJob = Globel::PrintJobRecord();
+    QDir(folder.Path()).mkpath("Report");
+    QDir(folder.Path()).mkpath("Temp");
+    QFile t(folder.FilePath("Report/LHead.txt"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("[Setting\r\nW/80,L/66,F/1,x/0,y/0,Last/0\r\nSetting]\r\n"
+            "[RH\r\n/FLD;Owner;40;2;7\r\n/FLD;OwnDegree;40;2;0\r\n/FM;CONCAT(OwnAdd1&, &OwnAdd2);40;2;0\r\nRH]\r\n");
+    t.close();
+    Desig::CreateReport("Select * From Owner Where CCode = 'C01'", "LHead");
+    EXPECT_TRUE(prompter.Records().isEmpty()) << prompter.BoxTexts().join('|').toStdString();
+    ASSERT_EQ(Desig::Page.PageNo, 1);
+    QFile page(folder.FilePath("Temp/001.TXT"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = Desig::FromPageBytes(page.readAll());
+    EXPECT_TRUE(text.contains("Dr. A. Demo")) << text.toStdString();
+    EXPECT_TRUE(text.contains("12 Station Road, Old Town"));
+    Globel::CloseDeredarions();
+}
+
+} // namespace

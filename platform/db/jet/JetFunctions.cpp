@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -141,6 +142,29 @@ std::optional<qint64> WholeArgument(sqlite3_context *ctx, const char *function, 
     if (!whole)
         Fail(ctx, QStringLiteral("Overflow in %1").arg(QLatin1String(function)));
     return whole;
+}
+
+// An optional whole-number argument number `index` that must lie within
+// [low, high]: false when the statement's result is settled already (a Null
+// argument gives Null, anything else failed); *value keeps its default when
+// the argument is not given.
+bool OptionalWhole(sqlite3_context *ctx, const char *function, int argc, sqlite3_value **argv, int index, qint64 low,
+                   qint64 high, qint64 *value)
+{
+    if (argc <= index)
+        return true;
+    bool isNull = false;
+    const auto n = WholeArgument(ctx, function, argv[index], &isNull);
+    if (isNull)
+        sqlite3_result_null(ctx);
+    if (!n)
+        return false;
+    if (*n < low || *n > high) {
+        InvalidArgument(ctx, function);
+        return false;
+    }
+    *value = *n;
+    return true;
 }
 
 // ------------------------------------------------------------ texts
@@ -534,17 +558,8 @@ void Int(sqlite3_context *ctx, int, sqlite3_value **argv)
 void RoundFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     qint64 decimals = 0;
-    if (argc > 1) {
-        bool isNull = false;
-        const auto d = WholeArgument(ctx, "Round", argv[1], &isNull);
-        if (!d && !isNull)
-            return;
-        if (isNull)
-            return sqlite3_result_null(ctx);
-        if (*d < 0 || *d > 22)
-            return InvalidArgument(ctx, "Round");
-        decimals = *d;
-    }
+    if (!OptionalWhole(ctx, "Round", argc, argv, 1, 0, 22, &decimals))
+        return;
     sqlite3_value *v = argv[0];
     if (IsNull(v))
         return sqlite3_result_null(ctx);
@@ -624,8 +639,10 @@ void Add(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     if (a.kind == Operand::Date || b.kind == Operand::Date)
         return ResultDateNumber(ctx, a.number + b.number);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
+    qint64 whole = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER
+        && !__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &whole))
+        return sqlite3_result_int64(ctx, whole);
     ResultNumber(ctx, a.number + b.number);
 }
 
@@ -650,14 +667,16 @@ void Subtract(sqlite3_context *ctx, int, sqlite3_value **argv)
         return ResultDateNumber(ctx, a.number - b.number);
     if (b.kind == Operand::Date && a.kind == Operand::Number)
         return Fail(ctx, QStringLiteral("A date can only have days added or taken away, or another date taken away"));
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) - sqlite3_value_int64(argv[1]));
+    qint64 whole = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER
+        && !__builtin_sub_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &whole))
+        return sqlite3_result_int64(ctx, whole);
     ResultNumber(ctx, a.number - b.number);
 }
 
-// The two operands of a division as numbers; false (the statement failed)
-// when one is not a number or the divisor is 0. A Null gives Null.
-bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, bool whole, double *a, double *b)
+// The two operands of an operator as numbers; false (the statement's result
+// is settled) when one is Null or is not a number.
+bool NumberOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, double *a, double *b)
 {
     if (IsNull(argv[0]) || IsNull(argv[1])) {
         sqlite3_result_null(ctx);
@@ -671,15 +690,14 @@ bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv
             return false;
         }
         *out[i] = *n;
-        if (whole) {
-            const auto w = Values::CInt(*n);
-            if (!w) {
-                Fail(ctx, QStringLiteral("Overflow in %1").arg(QLatin1String(op)));
-                return false;
-            }
-            *out[i] = double(*w);
-        }
     }
+    return true;
+}
+
+bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, double *a, double *b)
+{
+    if (!NumberOperands(ctx, op, argv, a, b))
+        return false;
     if (*b == 0) {
         Fail(ctx, QStringLiteral("Division by zero"));
         return false;
@@ -687,25 +705,49 @@ bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv
     return true;
 }
 
+// The same for \ and Mod, which round their operands to whole numbers
+// first.
+bool WholeDivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, qint64 *a, qint64 *b)
+{
+    double x, y;
+    if (!NumberOperands(ctx, op, argv, &x, &y))
+        return false;
+    const auto wa = Values::CInt(x), wb = Values::CInt(y);
+    if (!wa || !wb) {
+        Fail(ctx, QStringLiteral("Overflow in %1").arg(QLatin1String(op)));
+        return false;
+    }
+    if (*wb == 0) {
+        Fail(ctx, QStringLiteral("Division by zero"));
+        return false;
+    }
+    *a = *wa;
+    *b = *wb;
+    return true;
+}
+
 void Divide(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     double a, b;
-    if (DivisionOperands(ctx, "/", argv, false, &a, &b))
+    if (DivisionOperands(ctx, "/", argv, &a, &b))
         ResultNumber(ctx, a / b);
 }
 
 void IntDivide(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    double a, b;
-    if (DivisionOperands(ctx, "\\", argv, true, &a, &b))
-        sqlite3_result_int64(ctx, qint64(a) / qint64(b));
+    qint64 a, b;
+    if (!WholeDivisionOperands(ctx, "\\", argv, &a, &b))
+        return;
+    if (b == -1 && a == std::numeric_limits<qint64>::min())
+        return Fail(ctx, QStringLiteral("Overflow in \\"));
+    sqlite3_result_int64(ctx, a / b);
 }
 
 void Modulo(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    double a, b;
-    if (DivisionOperands(ctx, "Mod", argv, true, &a, &b))
-        sqlite3_result_int64(ctx, qint64(a) % qint64(b));
+    qint64 a, b;
+    if (WholeDivisionOperands(ctx, "Mod", argv, &a, &b))
+        sqlite3_result_int64(ctx, b == -1 ? 0 : a % b);
 }
 
 // Fix: the whole number towards 0 (Fix(-2.5) is -2); of a date, its date.
@@ -783,15 +825,21 @@ void DateValue(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ------------------------------------------------------------ date ranges
 //
-// The bounds of the dates a condition on a function of a date column can
-// hold, for the range the translator writes beside such a condition
-// ("Year(Dated) = ?" reads Dated >= jet_yearfrom(?) And Dated < jet_yearto(?)
-// as well). A value that the condition can never equal gives Null (no row);
-// one whose dates do not sort together in stored form (the year 1899, where
-// a time alone is kept) gives the bounds of every stored value.
+// The bounds of the stored dates a condition on a function of a date column
+// holds, for the range the translator asks instead ("Year(Dated) = ?" reads
+// Dated >= jet_yearfrom(?) And Dated < jet_yearto(?)). A value the
+// condition never equals gives an empty range; one whose dates do not sort
+// together in stored form (the year 1899, where a time alone is kept) gives
+// the bounds of every stored value; Null gives Null.
 
 const char kEveryFrom[] = "0";
 const char kEveryTo[] = ":";
+const char kNone[] = ":";
+
+void ResultNone(sqlite3_context *ctx)
+{
+    sqlite3_result_text(ctx, kNone, 1, SQLITE_STATIC);
+}
 
 // A whole number given as a number (a text never equals the number a date
 // function gives).
@@ -810,9 +858,11 @@ std::optional<qint64> WholeNumber(sqlite3_value *v)
 template <bool To>
 void YearBound(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
     const auto year = WholeNumber(argv[0]);
     if (!year)
-        return sqlite3_result_null(ctx);
+        return ResultNone(ctx);
     if (*year < 1000 || *year > 9998 || *year == 1899)
         return sqlite3_result_text(ctx, To ? kEveryTo : kEveryFrom, 1, SQLITE_STATIC);
     ResultText(ctx, Values::StoredText(QDate(int(*year) + (To ? 1 : 0), 1, 1)));
@@ -821,10 +871,12 @@ void YearBound(sqlite3_context *ctx, int, sqlite3_value **argv)
 template <bool To>
 void MonthBound(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
     const auto year = WholeNumber(argv[0]);
     const auto month = WholeNumber(argv[1]);
     if (!year || !month || *month < 1 || *month > 12)
-        return sqlite3_result_null(ctx);
+        return ResultNone(ctx);
     if (*year < 1000 || *year > 9998 || *year == 1899)
         return sqlite3_result_text(ctx, To ? kEveryTo : kEveryFrom, 1, SQLITE_STATIC);
     const QDate first(int(*year), int(*month), 1);
@@ -834,15 +886,27 @@ void MonthBound(sqlite3_context *ctx, int, sqlite3_value **argv)
 template <bool To>
 void DayBound(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+    if (IsNull(argv[0]))
         return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return ResultNone(ctx);
     const QString text = Text(argv[0]);
     const auto day = Values::FromStoredDate(text);
     if (!day || Values::StoredText(*day) != text)
-        return sqlite3_result_null(ctx);
+        return ResultNone(ctx);
     if (day->year() == 1899)
         return sqlite3_result_text(ctx, To ? kEveryTo : kEveryFrom, 1, SQLITE_STATIC);
     ResultText(ctx, Values::StoredText(To ? day->addDays(1) : *day));
+}
+
+// Whether a range of stored dates holds nothing but dates: no time alone
+// ("hh:mm:ss") sorts between bounds that begin with the same two digits.
+void RangeIsExact(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const QString from = AsText(argv[0]), to = AsText(argv[1]);
+    sqlite3_result_int(ctx, from.size() >= 2 && from.left(2) == to.left(2) ? 1 : 0);
 }
 
 // Weekday(date[, first day]): 1 for the first day of the week, Sunday
@@ -853,17 +917,10 @@ void Weekday(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (IsNull(argv[0]))
         return sqlite3_result_null(ctx);
     qint64 firstDay = 1;
-    if (argc > 1) {
-        bool isNull = false;
-        const auto f = WholeArgument(ctx, "Weekday", argv[1], &isNull);
-        if (!f && !isNull)
-            return;
-        if (isNull)
-            return sqlite3_result_null(ctx);
-        if (*f < 0 || *f > 7)
-            return InvalidArgument(ctx, "Weekday");
-        firstDay = *f == 0 ? 1 : *f;
-    }
+    if (!OptionalWhole(ctx, "Weekday", argc, argv, 1, 0, 7, &firstDay))
+        return;
+    if (firstDay == 0)
+        firstDay = 1;
     const auto d = AsDate(argv[0]);
     if (!d)
         return Mismatch(ctx, "Weekday", argv[0]);
@@ -1057,6 +1114,7 @@ const Function kFunctions[] = {
     {"jet_monthto", 2, 2, true, MonthBound<true>},
     {"jet_dayfrom", 1, 1, true, DayBound<false>},
     {"jet_dayto", 1, 1, true, DayBound<true>},
+    {"jet_rangeisexact", 2, 2, true, RangeIsExact},
 };
 
 bool Check(sqlite3 *db, int rc, const char *name, QString *error)

@@ -27,7 +27,9 @@
 //                         the stored bounds [from, to) of a year, a month or
 //                         a day, for the ranges the translator writes beside
 //                         conditions on Year, Month and DateValue of a date
-//                         column; Null for a value no date has
+//                         column; an empty range for a value no date has
+//   jet_rangeisexact(from, to)
+//                         1 when no time alone sorts between the bounds
 //   jet_first, jet_last   aggregates: the value of the first / last row of
 //                         each group
 // Dates arrive as the stored ISO text ("YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS",

@@ -293,6 +293,10 @@ TEST_F(JetRewriteTest, DateConditionsTakeARangeAndKeepTheirRows)
         {"Year(Dated) = 2026", "Year(Dated) + 0 = 2026", {}, "(\"Dated\" >= '2026-01-01') AND (\"Dated\" < '2027-01-01')"},
         {"2025 = Year(Visit.Dated)", "2025 = Year(Visit.Dated) + 0", {}, "'2026-01-01'"},
         {"Year(Dated) = 1899", "Year(Dated) + 0 = 1899", {}, "jet_year"},
+        // A time alone ("19:30:00") sorts between 1999 and 2000: the condition stays beside the range.
+        {"Year(Dated) = 1999", "Year(Dated) + 0 = 1999", {}, "(\"Dated\" < '2000-01-01')) AND (jet_year"},
+        {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {1999}, "jet_rangeisexact"},
+        {"DateValue(Dated) = #12/31/1999#", "DateValue(Dated) & '' = '1999-12-31'", {}, "jet_datevalue"},
         {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {2026}, "jet_yearfrom(?1)"},
         {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {1899}, "jet_yearfrom(?1)"},
         {"Year(Dated) = ?", "Year(Dated) + 0 = ?", {2026.5}, "jet_yearfrom(?1)"},
@@ -321,6 +325,8 @@ TEST_F(JetRewriteTest, DateConditionsTakeARangeAndKeepTheirRows)
     };
     for (const Rewrite &r : cases)
         check(r);
+    // Within one pair of leading digits the range alone answers.
+    EXPECT_FALSE(db.Translate("SELECT VisitID FROM Visit WHERE Year(Dated) = 2026").contains("jet_year"));
 }
 
 TEST_F(JetRewriteTest, CaseFoldsOfColumnsThatIgnoreCaseAreDropped)
