@@ -158,6 +158,21 @@ const std::vector<Statement> &Statements()
          [](V v) { return P{v.bookingID}; }},
         {Kind::Screen, "results: culture report",
          QStringLiteral("Select * From RptTestResultCul Where testresult.BookingID = ?"), [](V v) { return P{v.bookingID}; }},
+        {Kind::Screen, "results: F1 incomplete of the day", QStringLiteral(
+             "Select Distinct Booking.BookingID, Booking.Dated, Booking.BookingCode, Booking.RegNo, Booking.Patient, "
+             "Booking.Doctor From Booking Inner Join BookingItem On Booking.BookingID = BookingItem.BookingID "
+             "Where Booking.Dated = ? And BookingItem.IsOk <> 1 Order By Booking.Dated Desc, Booking.RegNo"),
+         [](V v) { return P{v.day}; }},
+        {Kind::Screen, "results: F2 completed of the day", QStringLiteral(
+             "Select BookingID, Dated, BookingCode, RegNo, Patient, Doctor From Booking Where Dated = ? "
+             "And BookingID Not In (Select BookingID From BookingItem Where IsOk = 0) Order By Dated Desc, RegNo"),
+         [](V v) { return P{v.weekAgo}; }},
+        {Kind::Screen, "results: F4 earlier bookings due today", QStringLiteral(
+             "Select Distinct Booking.BookingID, Booking.Dated, Booking.RegNo, Booking.BookingCode, Booking.Patient, "
+             "Booking.Doctor From Booking Inner Join BookingItem On Booking.BookingID = BookingItem.BookingID "
+             "Where Booking.Dated < Date() And BookingItem.DelivaryDate = Date() And BookingItem.IsOk = 0 "
+             "Order By Booking.BookingCode"),
+         [](V) { return P{}; }},
         {Kind::Screen, "results: printed before",
          QStringLiteral("Select IsPrinted From BookingItem Where BookingID = ? And IsPrinted = 1"),
          [](V v) { return P{v.bookingID}; }},
