@@ -59,9 +59,9 @@ void BM_LoadByRegNo(benchmark::State &state)
     const QString regNo = Globel::GetValue(
         QStringLiteral("Select Min(RegNo) From Booking Where Dated = ? And CentreCode = 'LAB'"), {f.day});
     for (auto _ : state) {
-        logic.Fields.Dated = Values::ScreenDateText(f.day);
-        logic.Fields.RegNo = regNo;
-        logic.Fields.CentreCode = QStringLiteral("LAB");
+        logic.Fields["Dated"] = Values::ScreenDateText(f.day);
+        logic.Fields["RegNo"] = regNo;
+        logic.Fields["CentreCode"] = QStringLiteral("LAB");
         if (!logic.RegNo_KeyDown())
             state.SkipWithError("no booking of the day under its RegNo");
         prompter.Clear();
@@ -79,8 +79,8 @@ void BM_SaveNewBooking(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         logic.Cmd_Cancel_Click();
-        logic.Fields.Patient = QStringLiteral("Bench Patient");
-        logic.Fields.AgeYear = QStringLiteral("40");
+        logic.Fields["Patient"] = QStringLiteral("Bench Patient");
+        logic.Fields["AgeYear"] = QStringLiteral("40");
         logic.Chk_Test_Click(1, true);
         logic.Chk_Test_Click(2, true);
         prompter.Clear();
@@ -161,7 +161,7 @@ int main(int argc, char **argv)
         Booking::Logic logic;
         for (int i = 0; i < plan.bookingsPerDay; ++i) {
             logic.Cmd_Cancel_Click();
-            logic.Fields.Patient = QStringLiteral("Patient %1").arg(i + 1);
+            logic.Fields["Patient"] = QStringLiteral("Patient %1").arg(i + 1);
             logic.Cmd_Save_Click();
         }
         Globel::CloseDeredarions();
