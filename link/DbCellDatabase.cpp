@@ -2,6 +2,9 @@
 
 #include "link/Cls_CellSettings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+#include <optional>
 
 namespace {
 
@@ -108,11 +111,12 @@ bool DbCellDatabase::AppendCellData(const QVector<CellRow> &rows, QString *error
         setError(error, QStringLiteral("The CellData table is not open."));
         return false;
     }
-    // One row is one INSERT, atomic by itself; more go in one transaction.
-    const bool transaction = rows.size() > 1;
+    // One row is one INSERT, atomic by itself; more go in one transaction,
+    // undone (before the failure is told) when one of them fails.
     try {
-        if (transaction)
-            m_connection->BeginTrans();
+        std::optional<Db::Transaction> transaction;
+        if (rows.size() > 1)
+            transaction.emplace(*m_connection);
         for (const CellRow &row : rows) {
             m_cursor->AddNew();
             m_cursor->SetValue(QStringLiteral("SampleNo"), row.sampleNo);
@@ -123,17 +127,10 @@ bool DbCellDatabase::AppendCellData(const QVector<CellRow> &rows, QString *error
             m_cursor->Update();
         }
         if (transaction)
-            m_connection->CommitTrans();
+            transaction->Commit();
         return true;
     } catch (const Db::Error &e) {
         m_cursor->CancelUpdate();
-        if (m_connection->TransactionLevel() > 0) {
-            try {
-                m_connection->RollbackTrans();
-            } catch (const Db::Error &) {
-                // The engine has undone the transaction already.
-            }
-        }
         setError(error, e.Description());
         return false;
     }

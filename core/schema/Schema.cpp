@@ -238,29 +238,6 @@ QVector<Column> Columns(const Db &db, const QString &object)
     return result;
 }
 
-// Objects of a kind ("table", "view", "trigger"), by name in lower case.
-QHash<QString, QString> Objects(const Db &db, const QString &type)
-{
-    QVector<QVector<QVariant>> rows;
-    QHash<QString, QString> result;
-    db.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%'"),
-             {type}, &rows, nullptr);
-    for (const auto &row : rows)
-        result.insert(row[0].toString().toLower(), row[0].toString());
-    return result;
-}
-
-QStringList OrderedNames(const Db &db, const QString &type)
-{
-    QVector<QVector<QVariant>> rows;
-    QStringList result;
-    db.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
-             {type}, &rows, nullptr);
-    for (const auto &row : rows)
-        result.append(row[0].toString());
-    return result;
-}
-
 // Seed rows that must exist, identified by these columns.
 struct RequiredRows {
     const char *table;
@@ -375,7 +352,7 @@ void CompareRows(const QVector<RequiredRows> &required, const Db &expected, cons
     }
 }
 
-// A stored definition of a view, trigger or index (indexes that SQLite
+// A stored definition of a table, view, trigger or index (indexes that SQLite
 // makes for itself have none and are left out).
 struct Definition {
     QString name;
@@ -550,8 +527,9 @@ void CompareDatabase(const QString &path, const Db &expected, const QVector<Requ
         return;
     }
 
-    const QHash<QString, QString> tables = Objects(actual, QStringLiteral("table"));
-    for (const QString &name : OrderedNames(expected, QStringLiteral("table"))) {
+    const QHash<QString, QString> tables = Definitions(actual, QStringLiteral("table"));
+    for (const Definition &table : OrderedDefinitions(expected, QStringLiteral("table"))) {
+        const QString &name = table.name;
         if (!tables.contains(name.toLower()))
             problems->append(QStringLiteral("missing table: %1").arg(name));
         else

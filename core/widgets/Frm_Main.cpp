@@ -344,7 +344,10 @@ void Frm_Main::WallPaper_Click()
 
 void Frm_Main::Timer1_Timer()
 {
-    setWindowTitle(MainWindowLogic::NextCaption(windowTitle(), Globel::Settings.FirmName));
+    // The caption scrolls on from its own text, never from the window's
+    // title: while a child window is maximised the title also names it.
+    m_caption = MainWindowLogic::NextCaption(m_caption, Globel::Settings.FirmName);
+    setWindowTitle(m_caption);
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (m_date->text() != today)
         m_date->setText(today);

@@ -89,6 +89,7 @@ private:
     QLabel *m_infoImage = nullptr;
     QLabel *m_date = nullptr;
     QTimer *m_timer = nullptr;
+    QString m_caption;  // the scrolling caption
     QString m_statusImage;
     QPixmap m_wallpaper;
     QColor m_background;

@@ -2,9 +2,10 @@
 // A connection to one database file.
 //
 // Statements are written in the system's query dialect and pass through the
-// dialect translator (cached per text) before they are prepared; values
-// always travel as bound parameters, in order. Every failure throws
-// Db::Error with a description a screen can show.
+// dialect translator (cached per text, and made again when the schema has
+// changed) before they are prepared; values always travel as bound
+// parameters, in order. Every failure throws Db::Error with a description a
+// screen can show, naming the statement that failed and its translation.
 //
 // Binding: QDate/QDateTime/QTime as the stored date text, bool as 1/0, an
 // invalid QVariant as Null, whole numbers and doubles as numbers, QByteArray
@@ -56,6 +57,9 @@ public:
     void ExecuteScript(const QString &script);
 
     // The text this connection prepares for a statement of the dialect.
+    // Its parameters are numbered (?1, ?2, ...) in the order of the ? in the
+    // statement; Date(), Now() and Time() become further parameters after
+    // those, which Execute and OpenRecordset bind at each run.
     QString Translate(const QString &sql);
 
     // An appending cursor on one table (AddNew, field values, Update).
@@ -68,7 +72,9 @@ public:
     // Transactions; a BeginTrans inside a transaction opens a savepoint that
     // the matching CommitTrans releases and RollbackTrans undoes. The
     // outermost BeginTrans takes the write lock at once, so two writers never
-    // meet in the middle of a transaction.
+    // meet in the middle of a transaction. When the engine has rolled the
+    // transaction back by itself after a failure, CommitTrans fails and each
+    // RollbackTrans just ends its level.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

@@ -64,10 +64,8 @@ QString resultName(const SelectItem &item)
 {
     if (!item.alias.isEmpty())
         return item.alias;
-    const Expr *e = item.expr.get();
-    while (e->kind == Expr::Paren)
-        e = e->args[0].get();
-    return e->kind == Expr::Name && !e->star ? e->parts.last() : QString();
+    const Expr &e = Unwrapped(*item.expr);
+    return e.kind == Expr::Name && !e.star ? e.parts.last() : QString();
 }
 
 void collectSources(const TableRefPtr &t, std::vector<Source> &out)
@@ -449,14 +447,18 @@ void dateRanges(ExprPtr &condition)
         }
         const int pos = term.pos;
         ExprPtr column, from, to;
+        ExprPtr *monthSlot = nullptr;
         if (const DateTerm year = dateTerm(term, "year"); year.column) {
             column = *year.column;
-            // With the month of the same column in the same And, a month.
+            // With the month of the same column in the same And, a month:
+            // the two conditions go together.
             const ExprPtr *monthValue = nullptr;
             for (ExprPtr *other : terms) {
                 const DateTerm month = dateTerm(**other, "month");
-                if (month.column && sameColumn(**month.column, *column))
+                if (month.column && sameColumn(**month.column, *column)) {
                     monthValue = month.value;
+                    monthSlot = other;
+                }
             }
             const auto y = literalWhole(**year.value);
             const auto m = monthValue ? literalWhole(**monthValue) : std::nullopt;
@@ -504,6 +506,13 @@ void dateRanges(ExprPtr &condition)
         }
         if (!column)
             continue;
+        ExprPtr condition = *slot;
+        if (monthSlot) {
+            condition = makeBinary(QStringLiteral("AND"), condition, *monthSlot);
+            ExprPtr always = makeExpr(Expr::Boolean, pos, ValueType::Number);
+            always->flag = true;
+            *monthSlot = always;
+        }
         ExprPtr range = makeBinary(QStringLiteral("AND"), makeBinary(QStringLiteral(">="), Clone(column), Clone(from)),
                                    makeBinary(QStringLiteral("<"), Clone(column), Clone(to)));
         ExprPtr both = makeExpr(Expr::Paren, pos, ValueType::Number);
@@ -511,12 +520,12 @@ void dateRanges(ExprPtr &condition)
             if (from->text.left(2) == to->text.left(2))
                 both->args = {range};
             else
-                both->args = {makeBinary(QStringLiteral("AND"), range, *slot)};
+                both->args = {makeBinary(QStringLiteral("AND"), range, condition)};
         } else {
             ExprPtr exact = makeFunction("RangeIsExact", {from, to}, pos);
             exact->type = ValueType::Number;
             ExprPtr either = makeExpr(Expr::Paren, pos, ValueType::Number);
-            either->args = {makeBinary(QStringLiteral("OR"), exact, *slot)};
+            either->args = {makeBinary(QStringLiteral("OR"), exact, condition)};
             both->args = {makeBinary(QStringLiteral("AND"), range, either)};
         }
         *slot = both;

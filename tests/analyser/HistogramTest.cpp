@@ -7,6 +7,7 @@
 #include "tests/support/TestProgramFolder.h"
 #include "PtyAnalyser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -179,6 +180,12 @@ TEST(Histograms, CellModuleKeepsTheLastPicturesAndHandsThemOverThroughGrpTmp)
     ASSERT_TRUE(grp.open(QIODevice::ReadOnly));
     EXPECT_EQ(grp.readAll(), CellModule::BmpBytes(values.PltGraph()));
     grp.close();
+    // A hand-over file that cannot be written: no path, and why.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir(folder.Path()).mkdir("Grp.Tmp"));
+    QString error;
+    EXPECT_EQ(CellModule::WbcGraphFile(&error), "");
+    EXPECT_FALSE(error.isEmpty());
 
     // A model without histograms leaves the pictures as they were.
     Cls_TestValues hb5p{"HB5P"};

@@ -2,91 +2,28 @@
 
 #include "analyser/Frm_InputLsr.h"
 
-#include "core/widgets/Frm_Browse.h"
-#include "core/widgets/Frm_Login.h"
-#include "core/widgets/Frm_Main.h"
-#include "core/GlobelData.h"
-#include "core/GlobelStartup.h"
+#include "core/widgets/GlobelGrid.h"
+#include "platform/print/RecordingBackend.h"
+#include "platform/reportengine/ReportPainter.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/prompt/Prompter.h"
-#include "platform/forms/ScreenRegistry.h"
-#include "platform/grid/FlexGrid.h"
 #include "platform/rtf/RichTextBox.h"
-#include "tests/support/TestProgramFolder.h"
-#include "tests/support/TestUserSettings.h"
+#include "reports/Frm_CRViewer.h"
+#include "tests/support/EntryScreenFixture.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-class FrmTestTest : public ::testing::Test {
+class FrmTestTest : public EntryScreenFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
-        ASSERT_TRUE(settings.IsValid());
-        Globel::OpenMainDeredarions(folder.MainDb());
-        Globel::OpenCellDeredarion(folder.CellDb());
-        Forms::ScreenRegistry::Instance().Reset();
-        Masters::RegisterScreens();
-    }
-    void TearDown() override
-    {
-        if (main)
-            delete main;
-        Forms::ScreenRegistry::Instance().Reset();
-        Globel::CloseDeredarions();
-    }
+    void RegisterScreens() override { Masters::RegisterScreens(); }
 
-    // Logs in as ADMIN and opens the screen from the Master menu.
-    Frm_Test *OpenFromMenu()
-    {
-        Frm_Login login(&Globel::Deredarion());
-        login.Txt_UserName()->setText("ADMIN");
-        login.Txt_Password()->setText(TestProgramFolder::AdminPassword);
-        login.Cmd_Ok_Click();
-        main = login.MainWindow();
-        if (!main)
-            return nullptr;
-        main->SetQuitOnClose(false);
-        main->show();
-        QAction *entry = main->MenuControl("Test");
-        if (!entry || !entry->isEnabled() || !entry->isVisible())
-            return nullptr;
-        entry->trigger();
-        auto *form = qobject_cast<Frm_Test *>(Forms::ScreenRegistry::Instance().Instance("Frm_Test"));
-        if (form)
-            QApplication::setActiveWindow(main);
-        return form;
-    }
+    Frm_Test *OpenFromMenu() { return EntryScreenFixture::OpenFromMenu<Frm_Test>("Test", "Frm_Test"); }
 
-    static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget *focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClick(focused, Qt::Key(key), mods);
-    }
-    static void Type(const QString &text)
-    {
-        QWidget *focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClicks(focused, text);
-    }
-    static void Enter(int times = 1)
-    {
-        for (int i = 0; i < times; ++i)
-            Key(Qt::Key_Return);
-    }
     // One line typed into the grid: name, default result, unit, the range,
     // then Enter through the other columns to the next row.
     static void TypeLine(const QString &name, const QString &unit, const QString &range)
@@ -99,32 +36,22 @@ protected:
         Type(range);
         Enter(10);  // N-Range is typed; the other columns left empty
     }
-    static QString Focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
-    // Picks the row of the open pick list whose first cell is code.
-    static void PickWhenOpen(const QString &code, bool *opened)
+    // A new test typed up to the grid: code, name, the initial from the
+    // code, the group chosen with the arrow key, rate and days.
+    void TypeHeader(const QString &code, const QString &name)
     {
-        QTimer::singleShot(0, [code, opened] {
-            Frm_Browse *browse = Frm_Browse::Current();
-            if (!browse)
-                return;
-            *opened = true;
-            FlexGrid *grid = browse->Grd_Browse();
-            for (int r = 1; r < grid->Rows(); ++r) {
-                if (grid->TextMatrix(r, 0) == code) {
-                    grid->SetRow(r);
-                    QTest::keyClick(grid, Qt::Key_Return);
-                    return;
-                }
-            }
-            browse->reject();
-        });
+        Type(code);
+        Enter();
+        Type(name);
+        Enter(2);
+        Key(Qt::Key_Down);
+        Enter();
+        Type("100");
+        Enter();
+        Type("1");
+        Enter();
     }
-
-    TestProgramFolder folder;
-    TestUserSettings settings;
-    Forms::ScriptedPrompter prompter;
-    Frm_Main *main = nullptr;
 };
 
 } // namespace
@@ -308,4 +235,181 @@ TEST_F(FrmTestTest, InsertOpensTheValueEditorForACellAndTheFootNote)
     answer("Fasting sample required");
     Key(Qt::Key_Insert);
     EXPECT_EQ(form->ResultPass()->Text(), "Fasting sample required");
+}
+
+// ---- faults found using the screen as a new user would
+
+TEST_F(FrmTestTest, InsertedLineTakesTheNextTypingAndTheLineBelowKeepsItsText)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr) << Boxes();
+    FlexGrid *grid = form->Grd_Test();
+    QLineEdit *editor = form->Txt_GrdTest();
+    TypeHeader("lipid", "lipid profile");
+    ASSERT_EQ(Focused(), "Txt_GrdTest");
+    TypeLine("Cholesterol", "mg/dL", "< 200");
+    TypeLine("Triglycerides", "mg/dL", "< 150");
+    Key(Qt::Key_Up);  // the editor on the second line
+    ASSERT_EQ(grid->Row(), 2);
+
+    Key(Qt::Key_Insert, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(prompter.BoxTexts(), QStringList{"Insert a Row before  2"});
+    EXPECT_FALSE(Globel::GridEditorShown(editor, grid));  // the editor is away
+    EXPECT_EQ(grid->Row(), 2);
+    Type("HDL");
+    Enter();
+    EXPECT_EQ(grid->TextMatrix(2, 1), "HDL");
+    EXPECT_EQ(grid->TextMatrix(3, 1), "Triglycerides");
+    EXPECT_EQ(grid->TextMatrix(3, 0), "3");
+
+    // The button does the same.
+    grid->SetRow(1);
+    grid->SetCol(1);
+    form->findChild<QPushButton *>("Cmd_InsertRow")->click();
+    EXPECT_FALSE(Globel::GridEditorShown(editor, grid));
+    Type("LDL");
+    Enter();
+    EXPECT_EQ(grid->TextMatrix(1, 1), "LDL");
+    EXPECT_EQ(grid->TextMatrix(2, 1), "Cholesterol");
+
+    form->Cmd_Save()->click();
+    EXPECT_EQ(ReadBack("Select Count(*) From TestItem Where TestCode = 'LIPID'"), "4");
+    EXPECT_EQ(ReadBack("Select Item From TestItem Where TestCode = 'LIPID' And ItemOrder = 3"), "HDL");
+    EXPECT_EQ(ReadBack("Select Count(*) From TestItem Where TestCode = 'LIPID' And Item = ''"), "0");
+}
+
+TEST_F(FrmTestTest, CodeWithAnApostropheIsOneCodeHoweverOftenTyped)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr) << Boxes();
+    TypeHeader("x'y", "Apostrophe");
+    TypeLine("Item", "", "");
+    form->Cmd_Save()->click();
+    ASSERT_EQ(ReadBack("Select Count(*) From Test Where TestCode = ?", {"X`Y"}), "1") << Boxes();
+
+    // Typed again: the stored test is found (OK loads it), and the save
+    // changes that test instead of storing a second one.
+    prompter.Clear();
+    ASSERT_EQ(Focused(), "TestCode");
+    TypeHeader("x'y", "Second");
+    EXPECT_EQ(prompter.BoxTexts().value(0), QString(TestMaster::Text::EntryFound));
+    EXPECT_EQ(form->Cmd_Save()->text(), "&Update");
+    form->Cmd_Save()->click();
+    EXPECT_EQ(ReadBack("Select Count(*) From Test Where TestCode = ?", {"X`Y"}), "1") << Boxes();
+    EXPECT_EQ(ReadBack("Select TestName From Test Where TestCode = ?", {"X`Y"}), "Second");
+}
+
+TEST_F(FrmTestTest, GroupTypedBesideTheListIsRefusedAndATypedListedOneIsStored)
+{
+    Globel::Deredarion().Execute("Insert Into TestGroup (GroupID, GroupSNo, GroupName) Values (2, 2, 'BIOCHEMISTRY')");
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr) << Boxes();
+    TypeHeader("lipid", "lipid profile");
+    TypeLine("Cholesterol", "mg/dL", "< 200");
+
+    // HAEMATOLOGY was chosen with the arrow key; typed over, the group
+    // shown is not in the list.
+    form->GroupName()->setFocus();
+    form->GroupName()->lineEdit()->selectAll();
+    Type("XYZ");
+    Enter();
+    form->Cmd_Save()->click();
+    EXPECT_EQ(prompter.BoxTexts(), QStringList{TestMaster::Text::GroupNotListed});
+    EXPECT_EQ(Focused(), "GroupName");
+    EXPECT_EQ(ReadBack("Select Count(*) From Test Where TestCode = 'LIPID'"), "0");
+    EXPECT_EQ(ReadBack("Select Count(*) From TestItem Where TestCode = 'LIPID'"), "0");
+
+    // Typed over with another listed name (the list completes it): that
+    // group is stored, not the one chosen before.
+    prompter.Clear();
+    form->GroupName()->lineEdit()->selectAll();
+    Type("bio");
+    Enter();
+    EXPECT_EQ(form->GroupName()->currentText(), "BIOCHEMISTRY");
+    form->Cmd_Save()->click();
+    EXPECT_TRUE(prompter.BoxTexts().isEmpty()) << Boxes();
+    EXPECT_EQ(ReadBack("Select GroupID From Test Where TestCode = 'LIPID'"), "2");
+}
+
+TEST_F(FrmTestTest, RichTextCellShowsItsPlainTextAndKeepsItsStoredValue)
+{
+    const QString rich = "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Arial;}\\f0\\fs20 Caf\\'e9 \\b sample\\b0\\par}";
+    Globel::Deredarion().Execute("Update TestItem Set TestValue = ? Where TestID = 3 And ItemOrder = 1", {rich});
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr) << Boxes();
+    Type("plthemo");
+    Enter();  // the stored test is found and loaded (OK)
+    FlexGrid *grid = form->Grd_Test();
+    ASSERT_EQ(grid->TextMatrix(1, 1), "Platelet Count") << Boxes();
+    EXPECT_EQ(grid->TextMatrix(1, 2), QString::fromUtf8("Caf\u00e9 sample"));
+
+    // Entered through unchanged, then saved: the stored text stays as it was.
+    grid->SetRow(1);
+    grid->SetCol(2);
+    form->Txt_GrdTest()->setFocus();
+    Globel::ShowGridEditor(form->Txt_GrdTest(), grid);
+    Enter();
+    form->Cmd_Save()->click();
+    EXPECT_EQ(ReadBack("Select TestValue From TestItem Where TestID = 3 And ItemOrder = 1"), rich) << Boxes();
+}
+
+TEST_F(FrmTestTest, MainCaptionNamesAMaximisedScreenOnceAndForgetsItWhenClosed)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr) << Boxes();
+    auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->showMaximized();
+    for (int i = 0; i < 20; ++i)
+        main->Timer1_Timer();
+    EXPECT_LE(main->windowTitle().count("Test Profile"), 1) << main->windowTitle().toStdString();
+
+    form->findChild<QPushButton *>("Cmd_Exit")->setFocus();
+    Enter();  // E&xit
+    QApplication::processEvents();
+    ASSERT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+    for (int i = 0; i < 5; ++i)
+        main->Timer1_Timer();
+    EXPECT_FALSE(main->windowTitle().contains("Test Profile")) << main->windowTitle().toStdString();
+}
+
+TEST_F(FrmTestTest, PrintShowsTheTestReportOfTheLoadedTestInTheViewer)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr);
+    Type("rbchemo");
+    prompter.Answer(Forms::Answer::Ok);  // "Entry Found !! ": load it
+    Enter();
+    ASSERT_EQ(form->Cmd_Save()->text(), "&Update");
+
+    QString caption, pages;
+    int printed = -1;
+    QTimer poll;  // until the viewer opens
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *viewer = qobject_cast<Frm_CRViewer *>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        poll.stop();
+        caption = viewer->windowTitle();
+        pages = ReportEngine::PagesAsText(viewer->Viewer()->Report());
+        Print::RecordingBackend printer;  // the viewer's own print button
+        viewer->Viewer()->PrintAction()->trigger();
+        printed = printer.PageJobs().size();
+        QTest::keyClick(viewer->Viewer(), Qt::Key_Return);
+    });
+    poll.start();
+    QApplication::setActiveWindow(main);
+    auto *print = form->findChild<QPushButton *>("Cmd_Print");
+    ASSERT_NE(print, nullptr);
+    print->setFocus();
+    Enter();  // "&Print"
+    EXPECT_EQ(caption, "Press Enter key to Close Screen");
+    for (const char *text : {"Test Profile", "RBCHEMO", "Haemoglobin and Red Cell Indices", "HAEMATOLOGY",
+                             "Haemoglobin", "g/dL"})
+        EXPECT_TRUE(pages.contains(text)) << text << "\n" << pages.toStdString();
+    EXPECT_EQ(printed, 1);
+    ASSERT_EQ(prompter.BoxTexts().size(), 1) << prompter.BoxTexts().join(" / ").toStdString();  // no failure shown
+    EXPECT_TRUE(prompter.BoxTexts().at(0).startsWith("Entry Found !! "));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -638,8 +639,10 @@ void Add(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     if (a.kind == Operand::Date || b.kind == Operand::Date)
         return ResultDateNumber(ctx, a.number + b.number);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
+    qint64 whole = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER
+        && !__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &whole))
+        return sqlite3_result_int64(ctx, whole);
     ResultNumber(ctx, a.number + b.number);
 }
 
@@ -664,14 +667,16 @@ void Subtract(sqlite3_context *ctx, int, sqlite3_value **argv)
         return ResultDateNumber(ctx, a.number - b.number);
     if (b.kind == Operand::Date && a.kind == Operand::Number)
         return Fail(ctx, QStringLiteral("A date can only have days added or taken away, or another date taken away"));
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) - sqlite3_value_int64(argv[1]));
+    qint64 whole = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER
+        && !__builtin_sub_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &whole))
+        return sqlite3_result_int64(ctx, whole);
     ResultNumber(ctx, a.number - b.number);
 }
 
-// The two operands of a division as numbers; false (the statement failed)
-// when one is not a number or the divisor is 0. A Null gives Null.
-bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, bool whole, double *a, double *b)
+// The two operands of an operator as numbers; false (the statement's result
+// is settled) when one is Null or is not a number.
+bool NumberOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, double *a, double *b)
 {
     if (IsNull(argv[0]) || IsNull(argv[1])) {
         sqlite3_result_null(ctx);
@@ -685,15 +690,14 @@ bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv
             return false;
         }
         *out[i] = *n;
-        if (whole) {
-            const auto w = Values::CInt(*n);
-            if (!w) {
-                Fail(ctx, QStringLiteral("Overflow in %1").arg(QLatin1String(op)));
-                return false;
-            }
-            *out[i] = double(*w);
-        }
     }
+    return true;
+}
+
+bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, double *a, double *b)
+{
+    if (!NumberOperands(ctx, op, argv, a, b))
+        return false;
     if (*b == 0) {
         Fail(ctx, QStringLiteral("Division by zero"));
         return false;
@@ -701,25 +705,49 @@ bool DivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv
     return true;
 }
 
+// The same for \ and Mod, which round their operands to whole numbers
+// first.
+bool WholeDivisionOperands(sqlite3_context *ctx, const char *op, sqlite3_value **argv, qint64 *a, qint64 *b)
+{
+    double x, y;
+    if (!NumberOperands(ctx, op, argv, &x, &y))
+        return false;
+    const auto wa = Values::CInt(x), wb = Values::CInt(y);
+    if (!wa || !wb) {
+        Fail(ctx, QStringLiteral("Overflow in %1").arg(QLatin1String(op)));
+        return false;
+    }
+    if (*wb == 0) {
+        Fail(ctx, QStringLiteral("Division by zero"));
+        return false;
+    }
+    *a = *wa;
+    *b = *wb;
+    return true;
+}
+
 void Divide(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     double a, b;
-    if (DivisionOperands(ctx, "/", argv, false, &a, &b))
+    if (DivisionOperands(ctx, "/", argv, &a, &b))
         ResultNumber(ctx, a / b);
 }
 
 void IntDivide(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    double a, b;
-    if (DivisionOperands(ctx, "\\", argv, true, &a, &b))
-        sqlite3_result_int64(ctx, qint64(a) / qint64(b));
+    qint64 a, b;
+    if (!WholeDivisionOperands(ctx, "\\", argv, &a, &b))
+        return;
+    if (b == -1 && a == std::numeric_limits<qint64>::min())
+        return Fail(ctx, QStringLiteral("Overflow in \\"));
+    sqlite3_result_int64(ctx, a / b);
 }
 
 void Modulo(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    double a, b;
-    if (DivisionOperands(ctx, "Mod", argv, true, &a, &b))
-        sqlite3_result_int64(ctx, qint64(a) % qint64(b));
+    qint64 a, b;
+    if (WholeDivisionOperands(ctx, "Mod", argv, &a, &b))
+        sqlite3_result_int64(ctx, b == -1 ? 0 : a % b);
 }
 
 // Fix: the whole number towards 0 (Fix(-2.5) is -2); of a date, its date.

@@ -9,7 +9,6 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,14 +28,16 @@ const char *const Missing = "no such table: Test";
     throw std::runtime_error(Missing);
 }
 
+class EventThatFails : public QObject {
+public:
+    bool event(QEvent *) override { Fail(); }
+};
+
 } // namespace
 
 TEST(FailureEdges, ASlotThatThrowsIsToldAndTheEventLoopGoesOn)
 {
     ScriptedPrompter prompter;
-    QPushButton button("&Save");
-    QObject::connect(&button, &QPushButton::clicked, [] { Fail(); });
-
     // Delivered by the event loop: the timer's slot fails, the loop runs on.
     QEventLoop loop;
     bool ranAfter = false;
@@ -49,10 +50,12 @@ TEST(FailureEdges, ASlotThatThrowsIsToldAndTheEventLoopGoesOn)
     EXPECT_TRUE(ranAfter);
     EXPECT_EQ(prompter.BoxTexts(), QStringList({Missing}));
 
-    // Sent straight to the widget (a click through the event dispatch).
+    // Sent straight to an object: the dispatch stops the failure and the
+    // event counts as not handled.
     prompter.Clear();
-    button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
+    EventThatFails failing;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
     EXPECT_EQ(prompter.BoxTexts(), QStringList({Missing}));
     EXPECT_EQ(prompter.Boxes()[0].icon, Icon::None);
     EXPECT_EQ(prompter.Boxes()[0].buttons, Buttons::Ok);

@@ -177,7 +177,8 @@ QByteArray curve(char code, int seed)
     const double centre = 25 + 12 * seed;
     for (int i = 0; i < 128; ++i) {
         const double d = (i - centre) / (10.0 + 4 * seed);
-        bytes.append(char(30 + int(200 * std::exp(-d * d)) + (i * 7 + seed) % 9));
+        const double height = seed == 3 ? 100 : 200;  // PLT is drawn three times as high
+        bytes.append(char(30 + int(height * std::exp(-d * d)) + (i * 7 + seed) % 9));
     }
     return CurveLine(code, bytes);
 }

@@ -215,6 +215,10 @@ TEST_F(JetFunctions, OperatorsDecidedByTheirValues)
         {"jet_intdiv(7, 2)", "i:3"}, {"jet_intdiv(-7, 2)", "i:-3"}, {"jet_intdiv(7.5, 2.5)", "i:4"},
         {"jet_intdiv(1, 0.4)", "error: Division by zero"}, {"jet_mod(7, 3)", "i:1"}, {"jet_mod(-7, 3)", "i:-1"},
         {"jet_mod(7.5, 2)", "i:0"}, {"jet_mod(5, 0)", "error: Division by zero"},
+        // Past the 64-bit whole numbers: a real sum, or a failure.
+        {"jet_add(9223372036854775807, 1)", "r:9.2233720368547758e+18"},
+        {"jet_sub(-9223372036854775807, 2)", "r:-9.2233720368547758e+18"},
+        {"jet_intdiv(-9223372036854775807 - 1, -1)", "error: Overflow in \\"}, {"jet_mod(-9223372036854775807 - 1, -1)", "i:0"},
     };
     Check(cases);
 }
