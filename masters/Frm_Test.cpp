@@ -12,6 +12,7 @@
 #include "core/GlobelStartup.h"
 #include "core/widgets/GlobelGrid.h"
 #include "core/widgets/GlobelKeys.h"
+#include "masters/TestMasterPrint.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
 #include "platform/grid/FlexGrid.h"
@@ -68,10 +69,10 @@ Frm_Test::Frm_Test(QWidget *parent) : Entry::Screen(parent), ui(std::make_unique
 
     m_logic.UseAgeCaptions = Globel::Settings.TestAgeCaption != 0;
     ui->Cmd_SetRange->setVisible(m_logic.UseAgeCaptions);
-    // Printing waits for the report engine, help texts for their editor.
-    ui->Cmd_Print->setEnabled(false);
+    // Help texts wait for their editor.
     ui->Cmd_CreateHelp->setEnabled(false);
 
+    connect(ui->Cmd_Print, &QPushButton::clicked, this, &Frm_Test::Cmd_Print_Click);
     connect(ui->Cmd_SetRange, &QPushButton::clicked, this, &Frm_Test::Cmd_SetRange_Click);
     connect(ui->Cmd_CaptionOk, &QPushButton::clicked, this, &Frm_Test::Cmd_CaptionOk_Click);
     connect(ui->Cmd_CaptionCancel, &QPushButton::clicked, this, &Frm_Test::Cmd_CaptionCancel_Click);
@@ -131,6 +132,13 @@ void Frm_Test::GetGroupNamefromID()
 void Frm_Test::Cmd_Search_Click()
 {
     LoadPicked(Pick(SearchBrowseSql(), {}, QStringLiteral("Test List"), 2, 0), 1);
+}
+
+// Shows (does not print) the report "Test" of the code in the box.
+void Frm_Test::Cmd_Print_Click()
+{
+    const QString code = ui->TestCode->text();
+    Run([code] { Masters::ShowTestReport(code); });
 }
 
 void Frm_Test::Cmd_SetRange_Click()

@@ -53,6 +53,7 @@ public:
 
 public slots:
     void Cmd_Search_Click() override;
+    void Cmd_Print_Click();
     void Cmd_SetRange_Click();
     void Cmd_CaptionOk_Click();
     void Cmd_CaptionCancel_Click();

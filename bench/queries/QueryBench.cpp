@@ -7,9 +7,9 @@
 // Prints per statement the median time on both folders, their ratio and the
 // rows returned, then the statements over 10 ms and over 100 ms on ten
 // years and the ones that miss their goal: a screen's select at most 10 ms,
-// a report over a day or a month at most 100 ms, each (but a month's
-// report) at most 5 times its time on one day; what reads all history by
-// its nature is measured without a limit.
+// a report over a day or a month at most 100 ms, each (but what reads a
+// month or a year) at most 5 times its time on one day; what reads all
+// history by its nature is measured without a limit.
 //
 // The generated folders are cached under build/bench-data (made at the
 // first run, about a minute). --without drops the named indexes for this
@@ -227,9 +227,10 @@ int main(int argc, char **argv)
         over100 += r.ten.ms > 100;
         const double limit = r.s->kind == Kind::Screen ? 10 : r.s->kind == Kind::Report ? 100 : -1;
         // Below a millisecond the ratio says more about noise than growth;
-        // a month holds thirty times the rows of the one-day folder, so a
-        // month's report is held to its limit only.
-        const bool month = QString::fromUtf8(r.s->where).contains(QLatin1String("(month)"));
+        // a month or a year holds 30 or 365 times the rows of the one-day
+        // folder, so what reads one is held to its limit only.
+        const QString where = QString::fromUtf8(r.s->where);
+        const bool month = where.contains(QLatin1String("(month)")) || where.contains(QLatin1String("(year)"));
         const bool slow = limit > 0 && r.ten.ms > limit;
         const bool grows = limit > 0 && !month && r.ten.ms > 1 && r.ten.ms > 5 * r.day.ms;
         if (slow || grows)

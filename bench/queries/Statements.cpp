@@ -64,20 +64,20 @@ const std::vector<Statement> &Statements()
         // Booking screen: Refresh (numbers proposed), loading, save checks.
         {Kind::Screen, "booking: RegNo of the day", QStringLiteral("Select Max(RegNo) From Booking Where Dated = ?"),
          [](V v) { return P{v.day}; }},
-        {Kind::Screen, "booking: CR number of the year",
+        {Kind::Screen, "booking: CR number (year)",
          QStringLiteral("Select Max(CRNo) From Booking Where Year(Dated) = Year(?)"), [](V v) { return P{v.day}; }},
-        {Kind::Screen, "booking: CR number of this year",
+        {Kind::Screen, "booking: CR number of this year (year)",
          QStringLiteral("Select Max(CRNo) From Booking Where Year(Dated) = Year(Date())"), [](V) { return P{}; }},
         {Kind::Screen, "booking: centre's counter type",
          QStringLiteral("Select * From Centre Where UCase(CentreCode) = UCase(?)"), [](V v) { return P{v.centre}; }},
         {Kind::Screen, "booking: daily booking code",
          QStringLiteral("Select Max(BookingCode) From Booking Where UCase(CentreCode) = UCase(?) And Dated = ?"),
          [](V v) { return P{v.centre, v.day}; }},
-        {Kind::Screen, "booking: monthly booking code",
+        {Kind::Screen, "booking: monthly booking code (month)",
          QStringLiteral("Select Max(BookingCode) From Booking Where UCase(CentreCode) = UCase(?) "
                         "And Month(Dated) = Month(Date()) And Year(Dated) = Year(Date())"),
          [](V v) { return P{v.centre}; }},
-        {Kind::Screen, "booking: yearly booking code",
+        {Kind::Screen, "booking: yearly booking code (year)",
          QStringLiteral("Select Max(BookingCode) From Booking Where UCase(CentreCode) = UCase(?) "
                         "And Year(Dated) = Year(Date())"),
          [](V v) { return P{v.centre}; }},
@@ -166,7 +166,7 @@ const std::vector<Statement> &Statements()
         {Kind::Screen, "results: F2 completed of the day", QStringLiteral(
              "Select BookingID, Dated, BookingCode, RegNo, Patient, Doctor From Booking Where Dated = ? "
              "And BookingID Not In (Select BookingID From BookingItem Where IsOk = 0) Order By Dated Desc, RegNo"),
-         [](V v) { return P{v.weekAgo}; }},
+         [](V v) { return P{v.bookingDay}; }},
         {Kind::Screen, "results: F4 earlier bookings due today", QStringLiteral(
              "Select Distinct Booking.BookingID, Booking.Dated, Booking.RegNo, Booking.BookingCode, Booking.Patient, "
              "Booking.Doctor From Booking Inner Join BookingItem On Booking.BookingID = BookingItem.BookingID "
@@ -272,7 +272,7 @@ const std::vector<Statement> &Statements()
              "On Booking.CentreCode = Centre.CentreCode Where Booking.Dated = ? And Booking.CentreCode = ? "
              "And Booking.BookingID Not In (Select BookingID From BookingItem Where IsOk = 0) "
              "Order By Booking.Dated Desc, Booking.BookingCode"),
-         [](V v) { return P{v.weekAgo, QStringLiteral("LAB")}; }},
+         [](V v) { return P{v.bookingDay, QStringLiteral("LAB")}; }},
         {Kind::Screen, "history: bookings of a week", QStringLiteral(
              "Select Distinct Booking.BookingID, Booking.Dated, Booking.CentreCode, Booking.BookingCode, "
              "Booking.Patient, PatientTest.Tests, Booking.Doctor From ((Booking Inner Join BookingItem "

@@ -64,10 +64,8 @@ QString resultName(const SelectItem &item)
 {
     if (!item.alias.isEmpty())
         return item.alias;
-    const Expr *e = item.expr.get();
-    while (e->kind == Expr::Paren)
-        e = e->args[0].get();
-    return e->kind == Expr::Name && !e->star ? e->parts.last() : QString();
+    const Expr &e = Unwrapped(*item.expr);
+    return e.kind == Expr::Name && !e.star ? e.parts.last() : QString();
 }
 
 void collectSources(const TableRefPtr &t, std::vector<Source> &out)

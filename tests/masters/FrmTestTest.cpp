@@ -3,9 +3,12 @@
 #include "analyser/Frm_InputLsr.h"
 
 #include "core/widgets/GlobelGrid.h"
+#include "platform/print/RecordingBackend.h"
+#include "platform/reportengine/ReportPainter.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
 #include "platform/rtf/RichTextBox.h"
+#include "reports/Frm_CRViewer.h"
 #include "tests/support/EntryScreenFixture.h"
 
 #include <QComboBox>
@@ -368,4 +371,45 @@ TEST_F(FrmTestTest, MainCaptionNamesAMaximisedScreenOnceAndForgetsItWhenClosed)
     for (int i = 0; i < 5; ++i)
         main->Timer1_Timer();
     EXPECT_FALSE(main->windowTitle().contains("Test Profile")) << main->windowTitle().toStdString();
+}
+
+TEST_F(FrmTestTest, PrintShowsTheTestReportOfTheLoadedTestInTheViewer)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr);
+    Type("rbchemo");
+    prompter.Answer(Forms::Answer::Ok);  // "Entry Found !! ": load it
+    Enter();
+    ASSERT_EQ(form->Cmd_Save()->text(), "&Update");
+
+    QString caption, pages;
+    int printed = -1;
+    QTimer poll;  // until the viewer opens
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *viewer = qobject_cast<Frm_CRViewer *>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        poll.stop();
+        caption = viewer->windowTitle();
+        pages = ReportEngine::PagesAsText(viewer->Viewer()->Report());
+        Print::RecordingBackend printer;  // the viewer's own print button
+        viewer->Viewer()->PrintAction()->trigger();
+        printed = printer.PageJobs().size();
+        QTest::keyClick(viewer->Viewer(), Qt::Key_Return);
+    });
+    poll.start();
+    QApplication::setActiveWindow(main);
+    auto *print = form->findChild<QPushButton *>("Cmd_Print");
+    ASSERT_NE(print, nullptr);
+    print->setFocus();
+    Enter();  // "&Print"
+    EXPECT_EQ(caption, "Press Enter key to Close Screen");
+    for (const char *text : {"Test Profile", "RBCHEMO", "Haemoglobin and Red Cell Indices", "HAEMATOLOGY",
+                             "Haemoglobin", "g/dL"})
+        EXPECT_TRUE(pages.contains(text)) << text << "\n" << pages.toStdString();
+    EXPECT_EQ(printed, 1);
+    ASSERT_EQ(prompter.BoxTexts().size(), 1) << prompter.BoxTexts().join(" / ").toStdString();  // no failure shown
+    EXPECT_TRUE(prompter.BoxTexts().at(0).startsWith("Entry Found !! "));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

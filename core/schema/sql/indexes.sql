@@ -6,7 +6,10 @@
 -- database lacks.
 
 CREATE UNIQUE INDEX BookingByID ON Booking (BookingID);
-CREATE INDEX BookingByDated ON Booking (Dated);
+-- The day lists by date; with the columns of the numbers a new booking
+-- takes (booking code per centre, CR number per year), so that the greatest
+-- of a month or a year is read from the index alone.
+CREATE INDEX BookingByDated ON Booking (Dated, CentreCode, BookingCode, CRNo);
 CREATE INDEX BookingItemByBooking ON BookingItem (BookingID);
 -- The booked tests still without results, a small part of all: what the
 -- pending lists and the finished-booking test read. Only a statement that
