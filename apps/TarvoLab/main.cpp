@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompter.h"
 #include "reports/Listing.h"
 #include "reports/ReportCrystal.h"
+#include "reports/ReportScreens.h"
 
 int main(int argc, char **argv)
 {
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     try {
         Reports::Install();
         ReportCrystal::RegisterFormats();
+        Reports::RegisterScreens();
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
         if (!Globel::Main())
