@@ -3,7 +3,7 @@
 // TARVO_PROGRAM_FOLDER.
 #include "analyser/AnalyserScreens.h"
 #include "core/widgets/GlobelMain.h"
-#include "masters/Frm_Test.h"
+#include "masters/MasterScreens.h"
 #include "platform/forms/Application.h"
 #include "platform/prompt/Prompter.h"
 #include "reports/Listing.h"
