@@ -120,10 +120,11 @@ public slots:
     virtual void Cmd_DeleteRow_Click();
 
 protected:
-    // The one call after setupUi(): hides nothing, wires the standard
-    // buttons by name, prepares the grid and its editor, installs the keys,
-    // and sets tab order, button order, column lengths, look-up tags and
-    // the theme.
+    // The one call after setupUi(): wires the standard buttons by name,
+    // prepares the grid and its editor, installs the keys, and sets tab
+    // order, button order, column lengths, look-up tags and the theme. The
+    // screen deletes itself when it is closed. A bound grid or editor that
+    // the form lacks throws.
     void Setup(Logic &logic, const ScreenSetup &setup);
     Logic &State() const { return *m_logic; }
 

@@ -534,9 +534,6 @@ struct Connection::Impl : Jet::SchemaLookup {
         }
     }
 
-    // Runs one statement; returns the rows it changed. A statement on a
-    // saved query changes rows through the query's triggers, which the
-    // engine counts apart.
     // The caller's values, then the clock readings the translation asks for.
     void bindAll(sqlite3_stmt *st, const QVariantList &params, const Jet::Translation *translation)
     {
@@ -560,6 +557,9 @@ struct Connection::Impl : Jet::SchemaLookup {
         bind(st, all, int(translation->clockParameters.size()));
     }
 
+    // Runs one statement; returns the rows it changed. A statement on a
+    // saved query changes rows through the query's triggers, which the
+    // engine counts apart.
     qint64 execute(const QString &sql, const QVariantList &params, const Jet::Translation *translation = nullptr)
     {
         const bool throughView = translation && !translation->writtenTable.isEmpty() && IsView(translation->writtenTable);

@@ -410,7 +410,7 @@ public:
                 def.subreportNames.insert(key, it.key());
             }
         }
-        CheckSubreportItems(def, def, QStringLiteral("bands"));
+        CheckSubreportItems(def);
         return def;
     }
 
@@ -425,8 +425,10 @@ private:
         return false;
     }
 
-    void CheckSubreportItems(const Definition &def, const Section &section, const QString &) const
+    // Every sub-report item of the main report names a sub-report it has.
+    void CheckSubreportItems(const Definition &def) const
     {
+        const Section &section = def;
         auto check = [&](const Band &band, const QString &where) {
             for (int i = 0; i < band.items.size(); ++i)
                 if (band.items[i].kind == ItemKind::Subreport && !def.Subreport(band.items[i].name))
