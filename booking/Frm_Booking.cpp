@@ -67,6 +67,9 @@ Frm_Booking::Frm_Booking(QWidget *parent) : Entry::Screen(parent), ui(new Ui::Fr
                                QStringLiteral("OPD"), QStringLiteral("IPD")});
     ui->BookingType->setCurrentIndex(-1);
     ui->Chk_Moveinall->setEnabled(false);
+    // The result sheet stays empty until the result part fills it.
+    ui->Grd_TestResult->setColumnCount(0);
+    ui->Grd_TestResult->setRowCount(0);
     Globel::SetGridHeaders(ui->Grd_Booking, Booking::GridHeaders());
     Globel::BoldGridHeader(ui->Grd_Booking);
 
