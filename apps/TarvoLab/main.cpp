@@ -4,7 +4,7 @@
 #include "analyser/AnalyserScreens.h"
 #include "core/widgets/AdminScreens.h"
 #include "core/widgets/GlobelMain.h"
-#include "masters/Frm_Test.h"
+#include "masters/MasterScreens.h"
 #include "platform/forms/Application.h"
 #include "platform/prompt/Prompter.h"
 #include "reports/Listing.h"
