@@ -3,6 +3,7 @@
 // TARVO_PROGRAM_FOLDER.
 #include "analyser/AnalyserScreens.h"
 #include "booking/Frm_Booking.h"
+#include "core/widgets/AdminScreens.h"
 #include "core/widgets/GlobelMain.h"
 #include "masters/MasterScreens.h"
 #include "platform/forms/Application.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
         Reports::Install();
         ReportCrystal::RegisterFormats();
         Reports::RegisterScreens();
+        Admin::RegisterScreens();
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
         Booking::RegisterScreens();
