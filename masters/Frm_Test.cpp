@@ -1,4 +1,5 @@
 #include "masters/Frm_Test.h"
+#include "masters/ReviseLists.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -357,6 +358,7 @@ namespace Masters {
 
 void RegisterScreens()
 {
+    RegisterReviseLists();
     Forms::ScreenRegistry::Instance().Register(
         {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});
 }
