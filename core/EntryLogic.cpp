@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/values/Dates.h"
 
 #include <stdexcept>
 
@@ -122,22 +123,31 @@ Logic::~Logic() = default;
 
 QString Logic::SaveCaption() const
 {
-    return EntryMode == Mode::Edit ? QStringLiteral("&Update") : QStringLiteral("&Save");
+    return EntryMode == Mode::Edit && !m_keepCaption ? QStringLiteral("&Update") : QStringLiteral("&Save");
 }
 
 void Logic::SetAddMode()
 {
     EntryMode = Mode::Add;
+    m_keepCaption = false;
 }
 
 void Logic::SetEditMode()
 {
     EntryMode = Mode::Edit;
+    m_keepCaption = false;
+}
+
+void Logic::SetEditModeKeepingCaption()
+{
+    SetEditMode();
+    m_keepCaption = true;
 }
 
 void Logic::Refresh()
 {
     Fields.Clear();
+    m_loadedKey.clear();
     Rows = {BlankLine()};
     m_gridChanged = true;
     SetAddMode();
@@ -294,6 +304,73 @@ bool Logic::Refused(const QString &text, Channel channel)
     m_outcome.text = text;
     m_outcome.channel = channel;
     return false;
+}
+
+namespace {
+
+// A stored value as a field or cell shows it.
+QString ShownText(const QVariant &value, Kind kind, bool zeroRule)
+{
+    const int type = value.typeId();
+    const bool date = type == QMetaType::QDate || type == QMetaType::QDateTime;
+    if (kind == Kind::Masked)
+        return date || (type == QMetaType::QString && ::Values::ToDateTime(value)) ? Globel::DateToText(value)
+                                                                                : QString();
+    if (date)
+        return Globel::DateToText(value);
+    const QString text = Globel::NullToText(value);
+    if (kind == Kind::Check)
+        return text == QLatin1String("0") || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+                       || text.isEmpty()
+                   ? QStringLiteral("0")
+                   : QStringLiteral("1");
+    return zeroRule && text == QLatin1String("0") ? QString() : text;
+}
+
+void NoEntry()
+{
+    Forms::CurrentPrompter().Inform(QString::fromUtf8(Globel::NoEntryText));
+}
+
+} // namespace
+
+bool Logic::KeyIsOwn(const QString &owner, const QString &field)
+{
+    if (owner.isEmpty() || owner == m_loadedKey)
+        return true;
+    return Refuse(QString::fromLatin1(KeyOfAnotherText) + Fields[field].trimmed(), Channel::Box, field);
+}
+
+bool Logic::FillFields(const QString &sql, const QVariantList &params)
+{
+    Db::Recordset rs = Globel::OpenRecordset(sql, params);
+    if (!Globel::HasRecords(rs)) {
+        NoEntry();
+        return false;
+    }
+    for (const Field &field : m_bindings.fields) {
+        if (rs.HasField(field.name))
+            Fields[field.name] = ShownText(rs.Value(field.name), field.kind, true);
+    }
+    return true;
+}
+
+QVector<Line> Logic::FillLines(const QString &sql, const QVariantList &params) const
+{
+    QVector<Line> lines;
+    Db::Recordset rs = Globel::OpenRecordset(sql, params);
+    if (!Globel::HasRecords(rs))
+        NoEntry();
+    const QStringList columns = m_bindings.grid ? m_bindings.grid->columns : QStringList();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Line line;
+        for (const QString &column : columns)
+            line << (!column.isEmpty() && rs.HasField(column) ? ShownText(rs.Value(column), Kind::Text, false)
+                                                              : QString());
+        lines.append(line);
+    }
+    lines.append(BlankLine());
+    return lines;
 }
 
 Globel::SaveStatus Logic::SaveFields(const ReadyValues &ready, const QString &deleteSql,

@@ -80,6 +80,7 @@ namespace Entry {
 
 inline const char *const EntryFoundText = "Entry Found !! \r\nChange/Modify Entry";
 inline const char *const ModifyEntryTitle = "Modify Entry";
+inline const char *const KeyOfAnotherText = "This code belongs to another entry: ";
 
 // The entry mode; the savers' mode texts are "Add", "Edit" and "".
 enum class Mode { None, Add, Edit };
@@ -190,6 +191,18 @@ public:
     QString Table() const { return m_bindings.table; }
     // "&Update" in edit mode, "&Save" otherwise.
     QString SaveCaption() const;
+    // Edit mode with the save button's caption left at "&Save", as after OK
+    // to the "Entry Found !! " question on the screens whose button keeps
+    // its caption; the next change of mode ends it.
+    void SetEditModeKeepingCaption();
+    // The mode's text: "Add", "Edit" or "".
+    QString EntryModeText() const { return ModeText(EntryMode); }
+
+    // The key of the entry a load put on the screen (its stored code or
+    // number), on which edit saves and deletes act whatever has been typed
+    // over it since; empty while no entry is loaded. Refresh() empties it.
+    const QString &LoadedKey() const { return m_loadedKey; }
+    void SetLoadedKey(const QString &key) { m_loadedKey = key; }
 
     virtual void SetAddMode();
     virtual void SetEditMode();
@@ -240,6 +253,24 @@ protected:
     bool Refuse(const QString &text, Channel channel, const QString &focus = QString());
     // Records a refusal that was shown another way.
     bool Refused(const QString &text, Channel channel);
+    // An edit save whose key field was typed over with the key of another
+    // stored entry: `owner` is the loaded key of the entry that holds the
+    // typed key (empty: none does). When that is not the loaded entry the
+    // save is refused in a box (KeyOfAnotherText and the typed key, focus on
+    // the field) and false comes back; nothing is written.
+    bool KeyIsOwn(const QString &owner, const QString &field);
+
+    // Fills the bound fields from the first row of the query, as the form
+    // filler fills a screen: each column into the field of its name (a
+    // stored 0 shows empty in a text field, dates as dd/mm/yyyy, Null as
+    // nothing), fields without a column left as they are. Without a row:
+    // "No entry found" in an information box, and false.
+    bool FillFields(const QString &sql, const QVariantList &params);
+    // The grid's lines from the query's rows, each grid column from the
+    // result column of its binding's name (dates as dd/mm/yyyy), followed by
+    // the blank entry row. Without a row: "No entry found" in an information
+    // box and only the entry row.
+    QVector<Line> FillLines(const QString &sql, const QVariantList &params) const;
 
     // The screen's row from the stored fields (their texts converted by
     // the column's class; rich texts stored as they stand) and the ready
@@ -265,6 +296,8 @@ private:
     Bindings m_bindings;
     Outcome m_outcome;
     QString m_focus;
+    QString m_loadedKey;
+    bool m_keepCaption = false;
     bool m_gridChanged = false;
 };
 

@@ -46,6 +46,7 @@ struct PrintJobRecord {
     QString TempFolder;    // folder of the page files, normally <program folder>/Temp/
     QString PageExtension; // ".LSR" or ".TXT" by "LASERPRINTING"; empty without its row
     QString BookingID;     // the booking being printed, or empty
+    QString TestIDs;       // a partial print: its tests (TestIDs joined by ","), or empty
 };
 extern PrintJobRecord PrintJob;
 

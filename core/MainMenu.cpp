@@ -17,7 +17,7 @@ QVector<Entry> &Table()
         {"Mnu_Master", "&Master", "", T, "", false, true},
         {"OwnerProfile", "Owner Profile", "Mnu_Master", F, "Frm_Owner", false, false},
         {"Bla1", "-", "Mnu_Master", S, "", false, true},
-        {"doctor", "Doctor Profile", "Mnu_Master", F, "Frm_Doctor", false, false},
+        {"doctor", "Doctor Profile", "Mnu_Master", F, "Frm_Doctor", false, true},
         {"ReviseDoctor", "Revise Doctor", "Mnu_Master", A, "", false, true},
         {"Bla2", "-", "Mnu_Master", S, "", false, true},
         {"Test", "Test Profile", "Mnu_Master", F, "Frm_Test", false, true},

@@ -1,5 +1,4 @@
 #include "masters/Frm_Test.h"
-#include "masters/ReviseLists.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -16,7 +15,6 @@
 #include "masters/TestMasterPrint.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
-#include "platform/forms/ScreenRegistry.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/rtf/RichTextBox.h"
 #include "ui_Frm_Test.h"
@@ -351,16 +349,3 @@ bool Frm_Test::eventFilter(QObject *watched, QEvent *event)
     }
     return Entry::Screen::eventFilter(watched, event);
 }
-
-// ------------------------------------------------------------ the screens
-
-namespace Masters {
-
-void RegisterScreens()
-{
-    RegisterReviseLists();
-    Forms::ScreenRegistry::Instance().Register(
-        {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});
-}
-
-} // namespace Masters

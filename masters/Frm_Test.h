@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/widgets/EntryScreen.h"
+#include "masters/MasterScreens.h"
 #include "masters/TestMasterLogic.h"
 
 class FlexGrid;
@@ -74,9 +75,3 @@ private:
     std::unique_ptr<Ui::Frm_Test> ui;
     TestMaster::Logic m_logic;
 };
-
-namespace Masters {
-// Registers the master screens with the screen registry, each under the
-// name of its menu entry's screen.
-void RegisterScreens();
-} // namespace Masters

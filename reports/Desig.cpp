@@ -117,6 +117,7 @@ void ResetReport()
     Page.LineCount = 0;
     Page.PageText.clear();
     Page.PageNo = 1;
+    ++Page.Generation;
 }
 
 QString NewLines(qint16 n)
@@ -281,10 +282,15 @@ QString ReadTextFile(const QString &path, QString *failure)
 
 bool JoinPageFiles()
 {
+    return JoinPageFiles(1, Page.PageNo, JoinStyle::EndedOnce);
+}
+
+bool JoinPageFiles(int fromPage, int toPage, JoinStyle style)
+{
     if (Globel::Settings.LaserPrinting == 1)
         return true;
     QByteArray joined;
-    for (int i = 1; i <= Page.PageNo; ++i) {
+    for (int i = fromPage; i <= toPage; ++i) {
         QFile page(PageFilePath(i, PageExtension()));
         if (!page.open(QIODevice::ReadOnly)) {
             Forms::CurrentPrompter().Plain(page.errorString() + QStringLiteral(": ")
@@ -292,10 +298,13 @@ bool JoinPageFiles()
             return false;
         }
         joined += page.readAll();
+        if (style == JoinStyle::EachPageEnded)
+            joined += "\r\n";
     }
     // Written anew, so that joining a second time leaves one copy.
     QSaveFile out(PrintFilePath());
-    joined += "\r\n";
+    if (style == JoinStyle::EndedOnce)
+        joined += "\r\n";
     if (!out.open(QIODevice::WriteOnly) || out.write(joined) != joined.size() || !out.commit()) {
         Forms::CurrentPrompter().Plain(out.errorString() + QStringLiteral(": ")
                                        + QDir::toNativeSeparators(PrintFilePath()));

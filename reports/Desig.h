@@ -68,10 +68,11 @@ struct PageStateRecord {
     QString PageText;            // the text page being built
     PageLayoutRecord PageLayout; // the running template's settings
     bool PrintFileBuilt = false; // the print file is built for the report in the preview
+    quint32 Generation = 0;      // counts the reports begun (ResetReport), so a preview sees a new one
 };
 extern PageStateRecord Page;
 
-// LineCount 0, PageText empty, PageNo 1.
+// LineCount 0, PageText empty, PageNo 1; a new report begins.
 void ResetReport();
 
 // n CR LF pairs (none when n <= 0); LineCount grows by n in every case, so
@@ -133,6 +134,11 @@ QString ReadTextFile(const QString &path, QString *failure = nullptr);
 // (Globel::Settings.LaserPrinting = 1): nothing. A failure shows its
 // description in a plain message box; false then.
 bool JoinPageFiles();
+// How the pages are joined: one after another with CR LF after the last
+// (JoinPageFiles()), or each followed by CR LF (the print dialog).
+enum class JoinStyle { EndedOnce, EachPageEnded };
+// The same for the pages from..to.
+bool JoinPageFiles(int fromPage, int toPage, JoinStyle style);
 
 // Prints through the print backend. Laser mode: the laser pages from..to of
 // the temporary folder (1 to PageNo by default; the file given is not

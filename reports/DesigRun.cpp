@@ -287,9 +287,12 @@ void Run::walkRows(Render render, Cut cut, Pad pad)
     }
     m_rs.MoveLast();
     m_pageContinued = pageFull(RF);
-    if (m_options.padLastFooter && Page.PageLayout.LastFooterLine != 0) {
-        pad(Page.PageLayout.LastFooterLine - Page.LineCount);
-        Page.LineCount = Page.PageLayout.LastFooterLine;
+    // The last page footer starts at LastFooterLine; past it, it follows at
+    // once and the lines used still count for the report footer's fit.
+    const qint16 footerLine = Page.PageLayout.LastFooterLine;
+    if (m_options.padLastFooter && footerLine != 0 && Page.LineCount < footerLine) {
+        pad(footerLine - Page.LineCount);
+        Page.LineCount = footerLine;
     }
     render(m_pf);
     if (pageFull(RF))

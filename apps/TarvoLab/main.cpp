@@ -3,11 +3,12 @@
 // TARVO_PROGRAM_FOLDER.
 #include "analyser/AnalyserScreens.h"
 #include "core/widgets/GlobelMain.h"
-#include "masters/Frm_Test.h"
+#include "masters/MasterScreens.h"
 #include "platform/forms/Application.h"
 #include "platform/prompt/Prompter.h"
 #include "reports/Listing.h"
 #include "reports/ReportCrystal.h"
+#include "reports/ReportScreens.h"
 
 int main(int argc, char **argv)
 {
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     try {
         Reports::Install();
         ReportCrystal::RegisterFormats();
+        Reports::RegisterScreens();
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
         if (!Globel::Main())

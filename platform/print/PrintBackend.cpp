@@ -181,4 +181,24 @@ PrinterDescription DefaultPrinter()
     return {info.printerName(), port};
 }
 
+PrinterDescription RawDestination()
+{
+    const QString device = setting("Device");
+    if (!device.isEmpty())
+        return {QStringLiteral("Device"), device};
+    const QString file = setting("File");
+    if (!file.isEmpty())
+        return {QStringLiteral("File"), file};
+    const QString queue = setting("Queue");
+    return {queue.isEmpty() ? QStringLiteral("Default printer") : queue, QStringLiteral("lp")};
+}
+
+PrinterDescription PagesDestination()
+{
+    const QString pdf = setting("LaserPdf");
+    if (!pdf.isEmpty())
+        return {QStringLiteral("PDF file"), pdf};
+    return DefaultPrinter();
+}
+
 } // namespace Print

@@ -101,4 +101,11 @@ struct PrinterDescription {
 };
 PrinterDescription DefaultPrinter();
 
+// Where the jobs of each kind go, as the print dialog names it.
+// Raw jobs: the device, the file or the lp queue of [Printer] (the port
+// says which: the device's or file's path, or "lp"). Painted pages: the PDF
+// file of LaserPdf= when set, else the default printer.
+PrinterDescription RawDestination();
+PrinterDescription PagesDestination();
+
 } // namespace Print

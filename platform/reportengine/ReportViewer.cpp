@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
@@ -77,8 +78,20 @@ void ReportViewer::printPages()
 {
     if (!m_print->isEnabled())
         return;
+    QString printerName;
+    if (m_printerChooser) {
+        if (!m_printerChooser(&printerName))
+            return;
+    } else {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, qMax(1, int(m_report.pages.size())));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        printerName = printer.printerName();
+    }
     QString error;
-    if (!PrintReport(m_report, &error))
+    if (!PrintReport(m_report, &error, printerName))
         Forms::CurrentPrompter().Plain(error);
 }
 

@@ -41,6 +41,11 @@ public:
                                               const QString &suffix)>;
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
+    // Asks for the printer a print goes to (the print dialog unless set):
+    // false cancels the print; an empty name is the default printer.
+    using PrinterChooser = std::function<bool(QString *printerName)>;
+    void SetPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
+
 private:
     void paintRequested(QPrinter *printer);
     void printPages();
@@ -53,6 +58,7 @@ private:
     QAction *m_exportPdf = nullptr;
     QAction *m_exportWord = nullptr;
     FileChooser m_chooser;
+    PrinterChooser m_printerChooser;
 };
 
 } // namespace ReportEngine

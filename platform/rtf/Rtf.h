@@ -43,6 +43,21 @@ void InsertRtf(QTextCursor &cursor, const QString &rtf);
 // 1252 are written as \u with a "?" fallback; the result is 7-bit text.
 QString WriteRtf(const QTextDocument *doc);
 
+// The paper and side margins of a document, in twips (0: not written).
+struct PaperLayout {
+    int widthTwips = 0;
+    int heightTwips = 0;
+    int leftMarginTwips = 0;
+    int rightMarginTwips = 0;
+};
+// A4 paper.
+constexpr int A4WidthTwips = 11906;
+constexpr int A4HeightTwips = 16838;
+
+// The same, with the document's paper and margins in its header
+// (\paperw, \paperh, \margl, \margr).
+QString WriteRtf(const QTextDocument *doc, const PaperLayout &paper);
+
 // The plain text of a rich text (paragraphs separated by "\n"); a text that
 // is not RTF comes back unchanged.
 QString PlainTextOfRtf(const QString &rtf);

@@ -37,7 +37,7 @@ public:
             defaultPoints = 10;
     }
 
-    QString Write();
+    QString Write(const PaperLayout &paper);
 
 private:
     int FontIndex(const QString &family);
@@ -224,7 +224,7 @@ void Writer::Paragraph(const QTextBlock &block, bool last)
     needDelimiter = false;
 }
 
-QString Writer::Write()
+QString Writer::Write(const PaperLayout &paper)
 {
     const QTextBlock lastBlock = doc->lastBlock();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
@@ -254,7 +254,16 @@ QString Writer::Write()
     out += QLatin1String("}\r\n{\\colortbl ;");
     for (QRgb c : colours)
         out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
-    out += QLatin1String("}\r\n\\viewkind4\\uc1");
+    out += QLatin1String("}\r\n");
+    const auto twips = [&out](const char *word, int value) {
+        if (value > 0)
+            out += QLatin1Char('\\') + QLatin1String(word) + QString::number(value);
+    };
+    twips("paperw", paper.widthTwips);
+    twips("paperh", paper.heightTwips);
+    twips("margl", paper.leftMarginTwips);
+    twips("margr", paper.rightMarginTwips);
+    out += QLatin1String("\\viewkind4\\uc1");
     out += body;
     out += QLatin1String("}\r\n");
     return out;
@@ -264,8 +273,13 @@ QString Writer::Write()
 
 QString WriteRtf(const QTextDocument *doc)
 {
+    return WriteRtf(doc, PaperLayout());
+}
+
+QString WriteRtf(const QTextDocument *doc, const PaperLayout &paper)
+{
     Writer w(doc);
-    return w.Write();
+    return w.Write(paper);
 }
 
 QString RtfOfPlainText(const QString &text, const QFont &font)

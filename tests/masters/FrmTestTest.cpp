@@ -393,7 +393,8 @@ TEST_F(FrmTestTest, PrintShowsTheTestReportOfTheLoadedTestInTheViewer)
         poll.stop();
         caption = viewer->windowTitle();
         pages = ReportEngine::PagesAsText(viewer->Viewer()->Report());
-        Print::RecordingBackend printer;  // the viewer's own print button
+        Print::RecordingBackend printer;  // the viewer's own print button, the default printer chosen
+        viewer->Viewer()->SetPrinterChooser([](QString *) { return true; });
         viewer->Viewer()->PrintAction()->trigger();
         printed = printer.PageJobs().size();
         QTest::keyClick(viewer->Viewer(), Qt::Key_Return);

@@ -256,6 +256,78 @@ TEST_F(DesigRun, TheTestResultReportTakesItsTemplateByTheHeaderSwitch)
     EXPECT_FALSE(QFile::exists(folder.FilePath("Temp/009.TXT")));
 }
 
+// The last page footer of the test-result report starts at LastFooterLine:
+// padded up to it on the last page only, and past it the lines used still
+// count for the report footer's fit.
+TEST_F(DesigRun, TheTestResultReportPushesItsLastPageFooterDown)
+{
+    struct Case {
+        const char *name;
+        int rows, length, lastFooter, reportFooterLines;
+        QByteArray page1, lastPage;
+        int pages;
+        int laserPage, laserFooterLine;  // where the laser page's footer stands (from 0)
+    };
+    const QByteArray head = "\x1bk2\x12";
+    const auto rows = [](int n) { return QByteArray("A \r\n").repeated(n); };
+    const auto blank = [](int n) { return QByteArray("\r\n").repeated(n); };
+    const QByteArray footer = "F\r\n";
+    const QByteArray reportFooter = QByteArray("R\r\n").repeated(21);
+    const Case cases[] = {
+        {"ends at line 30: ten line ends", 30, 66, 40, 0, head + rows(30) + blank(10) + footer + "\r\n", {}, 1, 1, 40},
+        {"ends at line 45: none, and the fit counts 45", 45, 66, 40, 21,
+         head + rows(45) + footer + "\x0c\r\n", reportFooter + "\r\n", 2, 1, 45},
+        {"LastFooterLine 0: none", 30, 66, 0, 0, head + rows(30) + footer + "\r\n", {}, 1, 1, 30},
+        {"only the last page is padded", 25, 20, 18, 0, head + rows(20) + footer + "\x0c\r\n",
+         rows(5) + blank(13) + footer + "\r\n", 2, 2, 18},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Globel::Deredarion().Execute("Delete From Rows");
+        for (int i = 1; i <= c.rows; ++i)
+            AddRow(i, "A", i);
+        QStringList tpl{"[Setting", QString("W/40,L/%1,F/0,x/0,y/0,Last/%2").arg(c.length).arg(c.lastFooter),
+                        "Setting]", "[DETAIL", "/FLD;Patient;2;0;0", "DETAIL]", "[PF", "/LBL;F;1;0;0", "PF]"};
+        if (c.reportFooterLines > 0) {
+            tpl << "[RF";
+            for (int i = 0; i < c.reportFooterLines; ++i)
+                tpl << "/LBL;R;1;0;0";
+            tpl << "RF]";
+        }
+        WriteTemplate("TESTRESULT", tpl);
+        Desig::CreateReport(Desig::ReportQuery{"Select * From Rows Order By Id", {}}, "testresult");
+        EXPECT_TRUE(prompter.Records().isEmpty()) << prompter.BoxTexts().join('|').toStdString();
+        ASSERT_EQ(Desig::Page.PageNo, c.pages);
+        EXPECT_EQ(Page(1), c.page1);
+        if (c.pages > 1)
+            EXPECT_EQ(Page(c.pages), c.lastPage);
+        // The laser page is padded alike: its footer on the same line.
+        const QStringList laser = LaserText(c.laserPage).split('\n');
+        EXPECT_EQ(laser.value(c.laserFooterLine), "F") << LaserText(c.laserPage).toStdString();
+    }
+}
+
+TEST_F(DesigRun, TheTestResultReportInLaserModeMakesItsLsrTemplateFromTheText)
+{
+    AddRow(1, "A", 1);
+    Globel::Settings.LaserPrinting = 1;
+    Globel::PrintJob.PageExtension = ".LSR";
+    WriteTemplate("TESTRESULT", QStringList{"[Setting", "W/40,L/20,F/0,x/0,y/0,Last/0", "Setting]", "[DETAIL",
+                                            "/FLD;Patient;2;0;0", "DETAIL]"});
+    Desig::CreateReport("Select * From Rows", "TESTRESULT");
+    EXPECT_TRUE(prompter.Records().isEmpty()) << prompter.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(Globel::PrintJob.ReportName, "TESTRESULT");
+    EXPECT_EQ(ReadBytes(folder.FilePath("Report/TESTRESULT.Lsr")), ReadBytes(folder.FilePath("Report/TESTRESULT.txt")));
+    EXPECT_EQ(LaserText(1).split('\n').value(0), "A ");
+
+    // Neither template: the run shows why and ends.
+    QFile::remove(folder.FilePath("Report/TESTRESULT.Lsr"));
+    QFile::remove(folder.FilePath("Report/TESTRESULT.txt"));
+    Desig::CreateReport("Select * From Rows", "TESTRESULT");
+    ASSERT_EQ(prompter.BoxTexts().size(), 1);
+    EXPECT_TRUE(prompter.BoxTexts().at(0).contains("TESTRESULT.Lsr")) << prompter.BoxTexts().at(0).toStdString();
+}
+
 } // namespace
 
 namespace {

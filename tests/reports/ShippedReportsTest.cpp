@@ -135,6 +135,15 @@ TEST_F(ShippedReports, ResultReportsLayOutWithAndWithoutResults)
                "(1, 1, 5, 'Blood Sugar Fasting', '*142', 'mg/dL', '70 - 100', 1), "
                "(1, 2, 9, 'ESR (Westergren, 1st hour)', '12', 'mm', '0 - 20', 1)");
     db.Execute("INSERT INTO GRPHisto (BookingID, WBC, RBC, PLT) VALUES (1, ?, ?, ?)", {Png(), Png(), QByteArray("0")});
+    db.Execute("INSERT INTO BookingItem (BookingID, BookingCode, ItemOrder, TestID, TestCode, IsOk) VALUES "
+               "(1, 1, 1, 5, 'GLUF', 1), (1, 1, 2, 9, 'ESR', 1)");
+
+    const QString result = ReportEngine::PagesAsText(
+        Run("TestResult", "SELECT * FROM rpttestresult WHERE BookingID = ? ORDER BY BookingID, GroupSNo, ItemOrder",
+            {1}));
+    for (const char *t : {"Dr. A. Demo", "Test Patient", "24/12/2026", "HAEMATOLOGY", "Erythrocyte Sedimentation Rate", "ESR (Westergren, 1st hour)", "12",
+                          "BIOCHEMISTRY", "Blood Sugar Fasting", "B 142", "70 - 100"})
+        EXPECT_TRUE(result.contains(t)) << t << "\n" << result.toStdString();
 
     const ReportEngine::LaidOutReport graph = Run(
         "TestResultWithGraph",

@@ -110,8 +110,17 @@ TEST(ReportOutput, ViewerPrintsThroughTheBackendAndExportsToTheChosenFile)
     viewer.SetReport(FixtureReport(), {100, true, true});
     viewer.show();
     EXPECT_EQ(viewer.Preview()->pageCount(), 3);
+    bool choose = false;
+    viewer.SetPrinterChooser([&](QString *name) {
+        *name = "LAB_LASER";
+        return choose;
+    });
+    viewer.PrintAction()->trigger();  // the print dialog cancelled
+    EXPECT_TRUE(printer.PageJobs().isEmpty());
+    choose = true;
     viewer.PrintAction()->trigger();
     ASSERT_EQ(printer.PageJobs().size(), 1);
+    EXPECT_EQ(printer.PageJobs().at(0).printerName, "LAB_LASER");
     EXPECT_EQ(printer.PageJobs().at(0).pages.size(), 3);
 
     viewer.SetFileChooser([&](const QString &, const QString &, const QString &) { return dir.filePath("out"); });

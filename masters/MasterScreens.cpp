@@ -1,0 +1,20 @@
+#include "masters/MasterScreens.h"
+
+#include "masters/Frm_Doctor.h"
+#include "masters/Frm_Test.h"
+#include "masters/ReviseLists.h"
+#include "platform/forms/ScreenRegistry.h"
+
+namespace Masters {
+
+void RegisterScreens()
+{
+    RegisterReviseLists();
+    auto &registry = Forms::ScreenRegistry::Instance();
+    registry.Register(
+        {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});
+    registry.Register({QStringLiteral("Frm_Doctor"), [] { return new Frm_Doctor(); }, Forms::Placement::Child,
+                       QStringLiteral("doctor")});
+}
+
+} // namespace Masters
