@@ -15,7 +15,7 @@ QVector<Entry> &Table()
     // name, caption, parent, kind, screen, to front, built
     static QVector<Entry> entries = {
         {"Mnu_Master", "&Master", "", T, "", false, true},
-        {"OwnerProfile", "Owner Profile", "Mnu_Master", F, "Frm_Owner", false, false},
+        {"OwnerProfile", "Owner Profile", "Mnu_Master", F, "Frm_Owner", false, true},
         {"Bla1", "-", "Mnu_Master", S, "", false, true},
         {"doctor", "Doctor Profile", "Mnu_Master", F, "Frm_Doctor", false, true},
         {"ReviseDoctor", "Revise Doctor", "Mnu_Master", A, "", false, true},

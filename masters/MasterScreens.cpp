@@ -1,6 +1,7 @@
 #include "masters/MasterScreens.h"
 
 #include "masters/Frm_Doctor.h"
+#include "masters/Frm_Owner.h"
 #include "masters/Frm_Test.h"
 #include "masters/ReviseLists.h"
 #include "platform/forms/ScreenRegistry.h"
@@ -10,6 +11,7 @@ namespace Masters {
 void RegisterScreens()
 {
     RegisterReviseLists();
+    RegisterOwnerScreens();
     auto &registry = Forms::ScreenRegistry::Instance();
     registry.Register(
         {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});

@@ -98,7 +98,7 @@ void Frm_SqlResult::LockColumn(int column)
 void Frm_SqlResult::CommitEditor()
 {
     QWidget *focused = QApplication::focusWidget();
-    if (focused && ui->DataGrid1->viewport()->isAncestorOf(focused))
+    if (focused && focused == ui->DataGrid1->indexWidget(ui->DataGrid1->currentIndex()))
         QMetaObject::invokeMethod(ui->DataGrid1, "commitData", Q_ARG(QWidget *, focused));
 }
 
