@@ -59,7 +59,7 @@ QVector<Entry> &Table()
         {"Bla14", "-", "Mnu_Option", S, "", false, true},
         {"ChangeUserPassword", "Change User Password", "Mnu_Option", A, "", false, false},
         {"Bla15", "-", "Mnu_Option", S, "", false, true},
-        {"ReportPageSetup", "&Report Page Setup", "Mnu_Option", F, "frm_ReportPageSetup", true, false},
+        {"ReportPageSetup", "&Report Page Setup", "Mnu_Option", F, "frm_ReportPageSetup", true, true},
         {"Bla16", "-", "Mnu_Option", S, "", false, true},
         {"BackupOption", "Backup Option", "Mnu_Option", M, "", false, true},
         {"Backup", "Create Backup", "BackupOption", F, "Frm_Backup", true, false},

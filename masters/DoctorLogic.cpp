@@ -74,8 +74,10 @@ bool Logic::ValidSave()
 {
     if (EntryMode == Mode::None)
         return Refuse(QString::fromLatin1(Text::NoMode), Entry::Channel::Box);
-    if (Fields["DoctorCode"].trimmed().isEmpty())
-        return Refuse(QString::fromLatin1(Text::FillCode), Entry::Channel::Information);
+    if (Fields["DoctorCode"].trimmed().isEmpty()) {
+        Globel::ShowMessage(QString::fromLatin1(Text::FillCode), 64);
+        return Refused(QString::fromLatin1(Text::FillCode), Entry::Channel::Information);
+    }
     if (EntryMode == Mode::Edit)
         return true;
     if (!Globel::RecordExists(QString::fromLatin1(kByCode), {Key(Fields["DoctorCode"])}))

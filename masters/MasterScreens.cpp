@@ -1,6 +1,7 @@
 #include "masters/MasterScreens.h"
 
 #include "masters/Frm_Doctor.h"
+#include "masters/Frm_OutLab.h"
 #include "masters/Frm_Owner.h"
 #include "masters/Frm_Test.h"
 #include "masters/ReviseLists.h"
@@ -17,6 +18,8 @@ void RegisterScreens()
         {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});
     registry.Register({QStringLiteral("Frm_Doctor"), [] { return new Frm_Doctor(); }, Forms::Placement::Child,
                        QStringLiteral("doctor")});
+    // Opened only by a routine of the main window that no menu entry calls.
+    registry.Register({QStringLiteral("Frm_OutLab"), [] { return new Frm_OutLab(); }, Forms::Placement::Modal});
 }
 
 } // namespace Masters

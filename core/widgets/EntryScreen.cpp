@@ -95,7 +95,10 @@ void Screen::Setup(Logic &logic, const ScreenSetup &setup)
         int startCol = FirstEditable();
         Globel::SetupGrid(m_grid, int(grid.columns.size()), grid.header, startCol, startRow);
         m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        Globel::AttachGridEditor(m_editor, m_grid, grid.editable);
+        Globel::GridEditorKeys *keys =
+            Globel::AttachGridEditor(m_editor, m_grid, grid.editable, setup.gridEscapeColumns);
+        keys->SetRowKeys(setup.gridRowKeys);
+        m_rowKeys = setup.gridRowKeys;
         connect(m_grid, &QTableWidget::cellClicked, this, [this](int tableRow, int col) {
             PlaceEditor(tableRow + 1, col);
         });
@@ -422,7 +425,7 @@ bool Screen::StandardKeys(QWidget *focused, QKeyEvent *event)
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int key = event->key();
     const bool inGrid = m_grid && (control == m_editor || control == m_grid);
-    if (inGrid && held == (Qt::ShiftModifier | Qt::ControlModifier)
+    if (inGrid && m_rowKeys && held == (Qt::ShiftModifier | Qt::ControlModifier)
         && (key == Qt::Key_Insert || key == Qt::Key_Delete)) {
         if (key == Qt::Key_Insert)
             InsertLine();

@@ -83,6 +83,12 @@ struct ScreenSetup {
     // column in its editor ("3/validnum").
     QString filterList;
     QString gridFilterList;
+    // The grid's columns for Esc and the arrow keys in its editor (empty:
+    // the editable ones), and whether Shift+Ctrl+Insert and
+    // Shift+Ctrl+Delete insert and delete lines (off for grids whose lines
+    // change only through their buttons).
+    QString gridEscapeColumns;
+    bool gridRowKeys = true;
 };
 
 class Screen : public QWidget {
@@ -173,6 +179,7 @@ private:
     QLineEdit *m_editor = nullptr;
     QHash<QString, QString> m_shownRich;  // a rich-text box's text as last shown
     bool m_editorAway = false;
+    bool m_rowKeys = true;
     bool m_centred = false;
 };
 

@@ -162,16 +162,9 @@ bool KeyPreview::IsTravelling(const QEvent *event, QWidget *receiver)
 bool KeyPreview::Dispatch(QWidget *focused, QKeyEvent *event)
 {
     // A hook that fails has used up its key; the window stays as it is.
-    try {
-        if (onKey && onKey(focused, event))
-            return true;
-        return KeyPressed(focused, event);
-    } catch (const std::exception &failure) {
-        ShowFailure(failure);
-    } catch (...) {
-        ShowFailure(UnknownFailureText());
-    }
-    return true;
+    bool used = true;
+    RunGuarded([&] { used = (onKey && onKey(focused, event)) || KeyPressed(focused, event); });
+    return used;
 }
 
 bool KeyPreview::KeyPressed(QWidget *focused, QKeyEvent *event)

@@ -72,29 +72,14 @@ void Refuse(const ScreenRegistry::Refusal &refusal, const ScreenSpec &screen)
     CurrentPrompter().Inform(QStringLiteral("This User has no right to open this screen."));
 }
 
-// Runs a step of opening a screen; a failure is shown and ends the opening.
-template <class Step>
-bool Guarded(Step step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception &failure) {
-        ShowFailure(failure);
-    } catch (...) {
-        ShowFailure(UnknownFailureText());
-    }
-    return false;
-}
-
 // Makes a screen by its factory: null when the factory made none or failed
 // (its failure shown), so that a screen whose construction failed is never
-// shown. The spec is the caller's copy: a factory may register screens and
+// shown. The registration is the caller's copy: a factory may register screens and
 // so move the registry's entries.
 QWidget *Create(const ScreenSpec &screen)
 {
     QWidget *w = nullptr;
-    if (!Guarded([&] { w = screen.factory(); }))
+    if (!RunGuarded([&] { w = screen.factory(); }))
         return nullptr;
     if (w && w->objectName().isEmpty())
         w->setObjectName(screen.name);
@@ -137,7 +122,7 @@ QWidget *ScreenRegistry::Show(const QString &name, bool toFront)
     }
     // Showing runs the screen's show handlers; one that fails leaves the
     // screen as far as it got, open, with the failure shown.
-    Guarded([&] {
+    RunGuarded([&] {
         if (QMdiSubWindow *sub = SubWindow(name)) {
             sub->show();
             if (w)
@@ -182,12 +167,12 @@ int ScreenRegistry::ShowModal(const QString &name, const std::function<void(QWid
         return -1;
     }
     e->widget = w;
-    if (prepare && !Guarded([&] { prepare(w); })) {
+    if (prepare && !RunGuarded([&] { prepare(w); })) {
         delete w.data();  // prepared half: not shown
         return -1;
     }
     int result = 0;
-    const bool ran = Guarded([&] {
+    const bool ran = RunGuarded([&] {
         if (auto *dialog = qobject_cast<QDialog *>(w.data())) {
             result = dialog->exec();
         } else {
@@ -198,7 +183,7 @@ int ScreenRegistry::ShowModal(const QString &name, const std::function<void(QWid
     if (!ran)
         result = -1;
     if (finished && w)
-        Guarded([&] { finished(w); });
+        RunGuarded([&] { finished(w); });
     if (w && (qobject_cast<QDialog *>(w.data()) || !ran))
         delete w.data();
     return result;

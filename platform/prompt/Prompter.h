@@ -85,6 +85,22 @@ void ShowFailure(const QString &description);
 // The description shown for a failure that is no std::exception.
 QString UnknownFailureText();
 
+// Runs step; a failure it throws is shown (ShowFailure) and goes no
+// further. True when the step ran to its end.
+template <class Step>
+bool RunGuarded(Step &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &failure) {
+        ShowFailure(failure);
+    } catch (...) {
+        ShowFailure(UnknownFailureText());
+    }
+    return false;
+}
+
 // The application title used when a box has no title of its own.
 QString ApplicationTitle();
 

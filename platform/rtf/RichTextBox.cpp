@@ -283,3 +283,30 @@ void RichTextBox::SetSelIndent(int twips)
     c.mergeBlockFormat(f);
     setTextCursor(c);
 }
+
+void RichTextBox::ToggleSelStyle(Style style)
+{
+    const auto has = [style](const QTextCharFormat &f) {
+        switch (style) {
+        case Style::Bold:
+            return f.fontWeight() >= QFont::DemiBold;
+        case Style::Italic:
+            return f.fontItalic();
+        case Style::Underline:
+            return f.fontUnderline();
+        }
+        return false;
+    };
+    const bool without = EverySelected([&has](const QTextCharFormat &f) { return !has(f); });
+    switch (style) {
+    case Style::Bold:
+        SetSelBold(without);
+        break;
+    case Style::Italic:
+        SetSelItalic(without);
+        break;
+    case Style::Underline:
+        SetSelUnderline(without);
+        break;
+    }
+}

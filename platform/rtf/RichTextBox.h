@@ -60,6 +60,12 @@ public:
     double SelFontSize() const;
     void SetSelFontSize(double points);
 
+    // Bold, italic or underline toggled on the selection: a selection
+    // wholly without the style gets it, one that has it wholly or in part
+    // loses it.
+    enum class Style { Bold, Italic, Underline };
+    void ToggleSelStyle(Style style);
+
     // Alignment and left indent (twips) of the selected paragraphs; reading
     // gives those of the first one.
     int SelAlignment() const;

@@ -124,7 +124,7 @@ TEST_F(FrmDoctorTest, RefusedSavesWriteNothingAndKeepTheBoxes)
         QStringList boxes;
         const char *status;
     } cases[] = {
-        {"", "", "", {"fill Doctor Code/SNo. ", "Please check your entries "}, ""},
+        {"", "", "", {"fill Doctor Code/SNo. \r", "Please check your entries "}, ""},
         {"D9", "1.2.3", "", {}, "Fill number only !!   Your input is  1.2.3\r"},
         {"D9", "", "31022024", {}, "Check your date !!  Your input is  31/02/2024\r"},
     };

@@ -32,6 +32,7 @@
 #include "tests/support/TestUserSettings.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -66,15 +67,8 @@ protected:
     template <class Form>
     Form *OpenFromMenu(const QString &menuControl, const QString &screen)
     {
-        Frm_Login login(&Globel::Deredarion());
-        login.Txt_UserName()->setText(QStringLiteral("ADMIN"));
-        login.Txt_Password()->setText(QString::fromLatin1(TestProgramFolder::AdminPassword));
-        login.Cmd_Ok_Click();
-        main = login.MainWindow();
-        if (!main)
+        if (!LogIn())
             return nullptr;
-        main->SetQuitOnClose(false);
-        main->show();
         QAction *entry = main->MenuControl(menuControl);
         if (!entry || !entry->isEnabled() || !entry->isVisible())
             return nullptr;
@@ -82,6 +76,42 @@ protected:
         auto *form = qobject_cast<Form *>(Forms::ScreenRegistry::Instance().Instance(screen));
         if (form)
             QApplication::setActiveWindow(main);
+        return form;
+    }
+
+    // Logs in as ADMIN and shows the main window; false when the login fails.
+    bool LogIn()
+    {
+        Frm_Login login(&Globel::Deredarion());
+        login.Txt_UserName()->setText(QStringLiteral("ADMIN"));
+        login.Txt_Password()->setText(QString::fromLatin1(TestProgramFolder::AdminPassword));
+        login.Cmd_Ok_Click();
+        main = login.MainWindow();
+        if (!main)
+            return false;
+        main->SetQuitOnClose(false);
+        main->show();
+        return true;
+    }
+
+    // Logs in and opens a screen that no menu entry opens, as the main
+    // window's routine does (a modal one is shown and left open); null when
+    // the login or the screen is missing.
+    template <class Form>
+    Form *OpenScreen(const QString &screen)
+    {
+        if (!LogIn())
+            return nullptr;
+        auto &registry = Forms::ScreenRegistry::Instance();
+        if (registry.Registration(screen).placement == Forms::Placement::Modal)
+            registry.ShowModal(screen);
+        else
+            registry.Show(screen);
+        auto *form = qobject_cast<Form *>(registry.Instance(screen));
+        if (form) {
+            QApplication::setActiveWindow(form->window());
+            form->activateWindow();
+        }
         return form;
     }
 
