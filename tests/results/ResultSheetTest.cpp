@@ -342,3 +342,43 @@ TEST_F(ResultSheetTest, LoadersFillTheScreenAndPlaceTheEditor)
     EXPECT_EQ(boxes["RegNo"], "5");
     EXPECT_EQ(grid->Rows(), 4);
 }
+
+TEST_F(ResultSheetTest, HaemogramOfAManWithAHighHaemoglobin)
+{
+    AddBooking(1, 5, {{4, 0}});  // HEMO of the delivered catalogue, a man of 30
+    ShowLines(LoadByRegNo(5).lines);
+    ASSERT_EQ(grid->Rows(), 19 + 2);
+    int haemoglobin = 0;
+    for (int row = 1; row <= 19; ++row)
+        if (Cell(row, ColItem) == "Haemoglobin")
+            haemoglobin = row;
+    ASSERT_GT(haemoglobin, 0);
+    EXPECT_EQ(Cell(haemoglobin, ColNormal), "13.0 - 17.0");
+    EXPECT_EQ(Cell(haemoglobin, ColProfile), "4");
+    EXPECT_EQ(editor->maxLength(), 255);
+
+    for (int row = 1; row < haemoglobin; ++row)
+        Key(Qt::Key_Down);
+    ASSERT_EQ(grid->Row(), haemoglobin);
+    Type("18");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(haemoglobin, ColResult), "*18");
+    EXPECT_EQ(grid->CellForeColor(haemoglobin, ColResult), QColor(255, 0, 0));
+}
+
+TEST_F(ResultSheetTest, FormulasRunAgainFromRow12)
+{
+    QVector<Line> lines;
+    for (int row = 1; row <= 13; ++row)
+        lines << MakeLine("1", QString::number(row), "Line", QString::number(row), "", "S" + QString::number(row));
+    lines[0].cells[ColFormula] = "A";
+    lines[10].cells[ColTestId] = "5655";
+    lines[10].cells[ColFormula] = "A*5";  // row 11: not run again
+    lines[11].cells[ColTestId] = "5655";
+    lines[11].cells[ColFormula] = "A*50";
+    ShowLines(lines);
+    sheet->GetValuesOfFormula();
+    EXPECT_EQ(Cell(11, ColResult), "11");
+    EXPECT_EQ(Cell(12, ColResult), "50");
+    EXPECT_TRUE(prompter.Records().isEmpty());
+}
