@@ -290,6 +290,8 @@ struct Connection::Impl : Jet::SchemaLookup {
 
     void forgetSchema()
     {
+        if (server)
+            server->ForgetSchema();
         translations.Clear();
         views.clear();
         viewOrigins.clear();
@@ -322,6 +324,14 @@ struct Connection::Impl : Jet::SchemaLookup {
     Jet::Translation translate(const QString &sql)
     {
         requireOpen();
+        if (server) {
+            try {
+                return translations.Lookup(sql, server->Schema(), Jet::Engine::Server);
+            } catch (Error &e) {
+                e.SetStatement(sql, QString());
+                throw;
+            }
+        }
         checkSchemaVersion();
         try {
             return translations.Lookup(sql, this);
@@ -551,22 +561,29 @@ struct Connection::Impl : Jet::SchemaLookup {
     {
         if (!translation || translation->clockParameters.empty())
             return bind(st, params);
+        bind(st, withClocks(params, *translation), int(translation->clockParameters.size()));
+    }
+
+    // On a server the readings go as dates and times, which it stores as
+    // such; the file stores their texts.
+    static QVariantList withClocks(const QVariantList &params, const Jet::Translation &translation, bool server = false)
+    {
         QVariantList all = params;
         const QDateTime now = QDateTime::currentDateTime();
-        for (const Jet::Translation::Clock clock : translation->clockParameters) {
+        for (const Jet::Translation::Clock clock : translation.clockParameters) {
             switch (clock) {
             case Jet::Translation::Clock::Today:
-                all << Values::StoredText(now.date());
+                all << (server ? QVariant(now.date()) : QVariant(Values::StoredText(now.date())));
                 break;
             case Jet::Translation::Clock::Now:
-                all << Values::StoredText(now);
+                all << (server ? QVariant(now) : QVariant(Values::StoredText(now)));
                 break;
             case Jet::Translation::Clock::TimeOfDay:
-                all << Values::StoredText(now.time());
+                all << (server ? QVariant(now.time()) : QVariant(Values::StoredText(now.time())));
                 break;
             }
         }
-        bind(st, all, int(translation->clockParameters.size()));
+        return all;
     }
 
     // Runs one statement; returns the rows it changed. A statement on a
@@ -753,19 +770,29 @@ QString Connection::Translate(const QString &sql)
 qint64 Connection::Execute(const QString &sql, const QVariantList &params)
 {
     const Jet::Translation t = d->translate(sql);
+    if (d->server)
+        return d->naming(sql, t.sql, [&] { return d->server->Execute(t.sql, Impl::withClocks(params, t, true)); });
     return d->naming(sql, t.sql, [&] { return d->execute(t.sql, params, &t); });
 }
 
 Recordset Connection::OpenRecordset(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
 {
     const Jet::Translation t = d->translate(sql);
+    if (d->server)
+        return d->naming(sql, t.sql, [&] {
+            return d->server->Open(t.sql, Impl::withClocks(params, t, true), cursor, maxRows, &t.resultNames);
+        });
     return d->naming(sql, t.sql, [&] { return d->open(t.sql, params, cursor, maxRows, &t); });
 }
 
 qint64 Connection::ExecuteNative(const QString &sql, const QVariantList &params)
 {
-    if (d->server)
-        return d->naming(sql, sql, [&] { return d->server->Execute(sql, params); });
+    if (d->server) {
+        const qint64 changed = d->naming(sql, sql, [&] { return d->server->Execute(sql, params); });
+        if (isSchemaChange(sql))
+            d->forgetSchema();
+        return changed;
+    }
     return d->naming(sql, sql, [&] { return d->execute(sql, params); });
 }
 
@@ -778,8 +805,10 @@ Recordset Connection::OpenRecordsetNative(const QString &sql, const QVariantList
 
 void Connection::ExecuteScript(const QString &script)
 {
-    if (d->server)
+    if (d->server) {
+        d->forgetSchema();
         return d->server->ExecuteScript(script);
+    }
     d->requireOpen();
     char *message = nullptr;
     const int rc = sqlite3_exec(d->db, script.toUtf8().constData(), nullptr, nullptr, &message);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <libpq-fe.h>
 #include <climits>
 #include <vector>
@@ -261,8 +262,80 @@ QString ServerPlaceholders(const QString &sql)
     return out;
 }
 
+// The server's tables, views and columns as the dialect translator asks
+// for them, by names in small letters.
+struct ServerSchema : Jet::SchemaLookup {
+    struct Column {
+        QString name;
+        Jet::ValueType kind = Jet::ValueType::Unknown;
+        bool ignoresCase = false;
+    };
+    bool loaded = false;
+    QHash<QString, QString> spelling;                  // any name -> as declared
+    QHash<QString, QHash<QString, Column>> relations; // table or view -> columns
+    QSet<QString> viewNames;
+
+    static Jet::ValueType kindOf(const QString &type)
+    {
+        if (type.startsWith(QLatin1String("character")) || type == QLatin1String("text"))
+            return Jet::ValueType::Text;
+        if (type.startsWith(QLatin1String("timestamp")) || type == QLatin1String("date"))
+            return Jet::ValueType::Date;
+        if (type == QLatin1String("boolean"))
+            return Jet::ValueType::Boolean;
+        if (type == QLatin1String("integer") || type == QLatin1String("bigint") || type == QLatin1String("smallint")
+            || type == QLatin1String("double precision") || type == QLatin1String("real") || type.startsWith(QLatin1String("numeric")))
+            return Jet::ValueType::Number;
+        return Jet::ValueType::Unknown;
+    }
+
+    void load(const Recordset &rs)
+    {
+        loaded = true;
+        Recordset r = rs;
+        for (; r.IsOpen() && !r.Eof(); r.MoveNext()) {
+            const QString rel = r.Value(0).toString(), col = r.Value(2).toString();
+            if (!spelling.contains(rel.toLower()))
+                spelling.insert(rel.toLower(), rel);
+            if (!spelling.contains(col.toLower()))
+                spelling.insert(col.toLower(), col);
+            if (r.Value(1).toString() == QLatin1String("v"))
+                viewNames.insert(rel.toLower());
+            relations[rel.toLower()].insert(col.toLower(), {col, kindOf(r.Value(3).toString()),
+                                                            r.Value(4).toString() == QLatin1String("tarvo_nocase")});
+        }
+    }
+
+    bool IsView(const QString &name) override { return viewNames.contains(name.toLower()); }
+
+    QString ViewColumn(const QString &view, const QString &table, const QString &column) override
+    {
+        Q_UNUSED(table);
+        return relations.value(view.toLower()).value(column.toLower()).name;
+    }
+
+    std::optional<Jet::ValueType> ColumnKind(const QString &table, const QString &column) override
+    {
+        const auto rel = relations.constFind(table.toLower());
+        if (rel == relations.constEnd())
+            return std::nullopt;
+        const auto col = rel->constFind(column.toLower());
+        if (col == rel->constEnd())
+            return std::nullopt;
+        return col->kind;
+    }
+
+    bool IgnoresCase(const QString &table, const QString &column) override
+    {
+        return relations.value(table.toLower()).value(column.toLower()).ignoresCase;
+    }
+
+    QString ServerName(const QString &name) override { return spelling.value(name.toLower(), name.toLower()); }
+};
+
 struct ServerConnection::Impl {
     PGconn *conn = nullptr;
+    ServerSchema schema;
     QString info;
     int level = 0;
     QHash<unsigned, QString> tableNames; // table identifier -> its name
@@ -403,7 +476,8 @@ qint64 ServerConnection::Execute(const QString &sql, const QVariantList &params)
     return QByteArray(PQcmdTuples(r.res)).toLongLong();
 }
 
-Recordset ServerConnection::Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows)
+Recordset ServerConnection::Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows,
+                                 const QHash<QString, QString> *names)
 {
     ResultGuard r{d->run(sql, params)};
     const int ncol = PQnfields(r.res);
@@ -423,6 +497,11 @@ Recordset ServerConnection::Open(const QString &sql, const QVariantList &params,
     for (int c = 0; c < ncol; ++c) {
         ColumnInfo &info = data->columns[c];
         info.baseName = info.name = QString::fromUtf8(PQfname(r.res, c));
+        if (names) {
+            const auto written = names->constFind(info.name.toLower());
+            if (written != names->constEnd())
+                info.baseName = info.name = *written;
+        }
         const unsigned oid = PQftype(r.res, c);
         const unsigned table = PQftable(r.res, c);
         ColumnType type;
@@ -472,6 +551,26 @@ void ServerConnection::ExecuteScript(const QString &script)
     else if (d->level > 0)
         d->simple("ROLLBACK TO SAVEPOINT tarvo_statement");
     throw e;
+}
+
+Jet::SchemaLookup *ServerConnection::Schema()
+{
+    if (!d->schema.loaded)
+        d->schema.load(Open(QStringLiteral(
+                                "SELECT c.relname, c.relkind, a.attname, format_type(a.atttypid, a.atttypmod), "
+                                "coalesce(co.collname, '') FROM pg_catalog.pg_class c "
+                                "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                "LEFT JOIN pg_catalog.pg_collation co ON co.oid = a.attcollation "
+                                "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'p') ORDER BY c.relname, a.attnum"),
+                            {}, Connection::Cursor::Static, -1));
+    return &d->schema;
+}
+
+void ServerConnection::ForgetSchema()
+{
+    d->schema = ServerSchema();
+    d->tableNames.clear();
 }
 
 QString ServerConnection::TableName(const QString &tableOrView)

@@ -10,6 +10,7 @@
 // wait for a lock is bounded; past it the statement fails with "database is
 // locked". A failed statement inside a transaction undoes only itself.
 #include "platform/db/Connection.h"
+#include "platform/db/JetTranslator.h"
 
 #include <memory>
 
@@ -26,8 +27,15 @@ public:
     QString ConnectionInfo() const;
 
     qint64 Execute(const QString &sql, const QVariantList &params);
-    Recordset Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows);
+    // `names` gives result columns the case the statement wrote them in.
+    Recordset Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows,
+                   const QHash<QString, QString> *names = nullptr);
     void ExecuteScript(const QString &script);
+
+    // What the dialect translator needs to know of the server's schema,
+    // read once and forgotten when this connection changes the schema.
+    Jet::SchemaLookup *Schema();
+    void ForgetSchema();
 
     // The table's or view's name as the server spells it, or empty.
     QString TableName(const QString &tableOrView);
