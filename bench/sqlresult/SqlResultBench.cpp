@@ -1,6 +1,7 @@
 // The SQL result window on 200,000 result lines: the time from the SQL
 // text to the grid shown, beside the same rows fetched through the SQLite
 // C API with every value read. Prints both and their ratio.
+#include "bench/BenchTimes.h"
 #include "core/GlobelData.h"
 #include "core/widgets/Frm_SqlResult.h"
 #include "platform/prompt/Prompter.h"
@@ -13,7 +14,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -79,18 +79,6 @@ void CApiFetch(benchmark::State &state)
 BENCHMARK(GridShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CApiFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class Times : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -99,10 +87,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Times times;
+    Bench::TimesReporter times;
     benchmark::RunSpecifiedBenchmarks(&times);
-    const double grid = times.seconds["GridShown/iterations:5"];
-    const double api = times.seconds["CApiFetch/iterations:5"];
+    const double grid = times.Of("GridShown/iterations:5");
+    const double api = times.Of("CApiFetch/iterations:5");
     if (grid > 0 && api > 0)
         std::printf("%d rows: grid shown %.1f ms, C API fetch %.1f ms, ratio %.2f\n", Rows, grid * 1e3, api * 1e3,
                     grid / api);
