@@ -7,6 +7,7 @@
 #include "platform/values/Dates.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
@@ -901,6 +902,83 @@ qint64 Connection::LastInsertId() const
         return d->server->LastInsertId();
     d->requireOpen();
     return sqlite3_last_insert_rowid(d->db);
+}
+
+namespace {
+
+// Copies every page of source into target in one step: the source is read
+// in one read transaction (a snapshot; in WAL mode writers go on), the
+// target written in one write transaction. Throws the engine's description.
+void copyDatabase(sqlite3 *target, sqlite3 *source)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup)
+        throw engineError(target, sqlite3_errcode(target));
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throw engineError(target, rc);
+}
+
+} // namespace
+
+void Connection::BackupTo(const QString &path)
+{
+    d->requireOpen();
+    if (QFileInfo::exists(path))
+        throw Error(Error::Kind::Usage, QStringLiteral("File already exists: %1").arg(path));
+    sqlite3 *target = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &target,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw engineError(target, rc);
+        sqlite3_busy_timeout(target, 5000);
+        copyDatabase(target, d->db);
+    } catch (...) {
+        sqlite3_close_v2(target);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        throw;
+    }
+    rc = sqlite3_close_v2(target);
+    if (rc != SQLITE_OK)
+        throw Error(Error::Kind::Engine, QString::fromUtf8(sqlite3_errstr(rc)), rc);
+}
+
+void Connection::RestoreFrom(const QString &path)
+{
+    d->requireOpen();
+    if (d->level > 0)
+        throw Error(Error::Kind::Usage, QStringLiteral("A database cannot be restored inside a transaction."));
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw Error(Error::Kind::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    sqlite3 *source = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw engineError(source, rc);
+        sqlite3_busy_timeout(source, 5000);
+        // Statements kept prepared would hold the target open for reading.
+        for (sqlite3_stmt *st : std::as_const(d->statements))
+            sqlite3_reset(st);
+        copyDatabase(d->db, source);
+    } catch (...) {
+        sqlite3_close_v2(source);
+        d->forgetSchema();
+        throw;
+    }
+    sqlite3_close_v2(source);
+    d->forgetSchema();
 }
 
 TableCursor Connection::OpenTableCursor(const QString &table)

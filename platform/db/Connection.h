@@ -89,6 +89,18 @@ public:
 
     qint64 LastInsertId() const;
 
+    // Online copies of the whole database, consistent while other
+    // connections read and write: the copy holds exactly what was committed
+    // when it began, and writers are not held up meanwhile.
+    // BackupTo writes the open database into a new file; a file that exists
+    // already throws and is left alone, and a failed copy leaves no file.
+    void BackupTo(const QString &path);
+    // RestoreFrom replaces the whole content of the open database with the
+    // content of the database file at path (read only). Not inside a
+    // transaction of this connection; a failure leaves the database as it
+    // was.
+    void RestoreFrom(const QString &path);
+
 private:
     friend class TableCursor;
     struct Impl;

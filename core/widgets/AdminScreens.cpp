@@ -1,0 +1,34 @@
+#include "core/widgets/AdminScreens.h"
+
+#include "core/AdminLogic.h"
+#include "core/MainMenu.h"
+#include "core/widgets/Frm_Authority.h"
+#include "core/widgets/Frm_Setting.h"
+#include "core/widgets/frm_ChangePwd.h"
+#include "platform/forms/ScreenRegistry.h"
+
+namespace Admin {
+
+void ChangeUserPassword()
+{
+    Forms::ScreenRegistry::Instance().ShowModal(QLatin1String(frm_ChangePwd::ScreenName), [](QWidget *w) {
+        if (auto *form = qobject_cast<frm_ChangePwd *>(w))
+            form->SetTag(QLatin1String(EditUserTag));
+    });
+}
+
+void RegisterScreens()
+{
+    auto &registry = Forms::ScreenRegistry::Instance();
+    registry.Register({QStringLiteral("Frm_Setting"), [] { return new Frm_Setting(); }, Forms::Placement::Window,
+                       QStringLiteral("ProgramSettings")});
+    registry.Register({QLatin1String(Frm_Authority::ScreenName), [] { return new Frm_Authority(); },
+                       Forms::Placement::Child, QString()});
+    registry.Register({QLatin1String(frm_ChangePwd::ScreenName), [] { return new frm_ChangePwd(); },
+                       Forms::Placement::Modal, QStringLiteral("ChangeUserPassword")});
+    MainMenu::SetAction(QStringLiteral("ChangeUserPassword"), [] { ChangeUserPassword(); });
+    MainMenu::SetBuilt(QStringLiteral("ProgramSettings"), true);
+    MainMenu::SetBuilt(QStringLiteral("ChangeUserPassword"), true);
+}
+
+} // namespace Admin
