@@ -26,7 +26,7 @@ QVector<Entry> &Table()
         {"SpecialNotes", "Special Notes", "Mnu_Master", F, "Frm_SPLNote", true, false},
         {"Bla17", "-", "Mnu_Master", S, "", false, true},
         {"CollectionCentre", "Centre", "Mnu_Master", F, "Frm_Centre", true, false},
-        {"SampleList", "Sample List", "Mnu_Master", F, "Frm_Sample", true, false},
+        {"SampleList", "Sample List", "Mnu_Master", F, "Frm_Sample", true, true},
         {"Mnu_Transaction", "&Transaction", "", T, "", false, true},
         {"booking", "Booking", "Mnu_Transaction", F, "Frm_Booking", true, false},
         {"Bla3", "-", "Mnu_Transaction", S, "", false, true},
