@@ -3,6 +3,7 @@
 #include "link/Cls_CellSettings.h"
 #include "link/DbCellDatabase.h"
 #include "link/Frm_TarvoDeredar.h"
+#include "platform/forms/Application.h"
 #include "platform/system/Paths.h"
 
 #include <QApplication>
@@ -63,7 +64,8 @@ void OnTerminate(std::function<void()> onTerm)
 
 int Main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // A failure that escapes a slot is shown and the link goes on receiving.
+    Forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TarvoLink"));
     QApplication::setQuitOnLastWindowClosed(false);
 

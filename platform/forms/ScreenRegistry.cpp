@@ -74,7 +74,7 @@ void Refuse(const ScreenRegistry::Refusal &refusal, const ScreenSpec &screen)
 
 // Makes a screen by its factory: null when the factory made none or failed
 // (its failure shown), so that a screen whose construction failed is never
-// shown. The spec is the caller's copy: a factory may register screens and
+// shown. The registration is the caller's copy: a factory may register screens and
 // so move the registry's entries.
 QWidget *Create(const ScreenSpec &screen)
 {

@@ -10,6 +10,9 @@ CREATE UNIQUE INDEX BookingByID ON Booking (BookingID);
 -- takes (booking code per centre, CR number per year), so that the greatest
 -- of a month or a year is read from the index alone.
 CREATE INDEX BookingByDated ON Booking (Dated, CentreCode, BookingCode, CRNo);
+-- The greatest CR number of a year lies in that year's range of numbers:
+-- read from here without walking the year's bookings.
+CREATE INDEX BookingByCrNo ON Booking (CRNo, Dated);
 CREATE INDEX BookingItemByBooking ON BookingItem (BookingID);
 -- The booked tests still without results, a small part of all: what the
 -- pending lists and the finished-booking test read. Only a statement that
