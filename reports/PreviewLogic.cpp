@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace Reports {
 
 namespace {
@@ -169,7 +171,7 @@ int PrintDialogLogic::Number(const QString &text)
 {
     qint64 n = 0;
     for (const QChar ch : text) {
-        if (!ch.isDigit() || ch.unicode() > '9')
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             break;
         n = n * 10 + (ch.unicode() - '0');
         if (n > 1000000000)
@@ -187,8 +189,8 @@ PrintDialogLogic::Box PrintDialogLogic::Refuse(const QString &text, const QStrin
 }
 
 namespace {
-const char *const EnterFrom = "Please Enter From Page";
-const char *const EnterTo = "Please Enter To Page";
+const char *const EnterFromText = "Please Enter From Page";
+const char *const EnterToText = "Please Enter To Page";
 const char *const FromTitle = "From Page Number Validation";
 const char *const ToTitle = "To Page Number Validation";
 const char *const Smaller = "From Page Must Be Smaller Than or Equal to To Page";
@@ -201,7 +203,7 @@ PrintDialogLogic::Box PrintDialogLogic::EnterFrom()
     const int from = Number(From.trimmed());
     const int to = Number(To.trimmed());
     if (From.trimmed().isEmpty())
-        return Refuse(QLatin1String(::Reports::EnterFrom), QLatin1String(FromTitle), Box::None, false);
+        return Refuse(QLatin1String(EnterFromText), QLatin1String(FromTitle), Box::None, false);
     if (!To.trimmed().isEmpty() && to < from)
         return Refuse(QLatin1String(Smaller), QString(), Box::From, true);
     if (from == 0)
@@ -217,9 +219,9 @@ bool PrintDialogLogic::CheckPages()
     const int from = Number(From.trimmed());
     const int to = Number(To.trimmed());
     if (To.trimmed().isEmpty())
-        return Refuse(QLatin1String(::Reports::EnterTo), QLatin1String(ToTitle), Box::To, false), false;
+        return Refuse(QLatin1String(EnterToText), QLatin1String(ToTitle), Box::To, false), false;
     if (From.trimmed().isEmpty())
-        return Refuse(QLatin1String(::Reports::EnterFrom), QLatin1String(FromTitle), Box::From, false), false;
+        return Refuse(QLatin1String(EnterFromText), QLatin1String(FromTitle), Box::From, false), false;
     if (from == 0)
         return Refuse(QLatin1String(Invalid), QString(), Box::From, true), false;
     if (to == 0)

@@ -26,7 +26,7 @@ public:
 
     // A key of the preview. The page to open (it is then current and the
     // box shows its number), or nothing: the key does nothing here, or a
-    // refusal was shown (with the information icon; SelectBox() then
+    // refusal was shown (with the information icon; TakeSelectBox() then
     // says the box's text is to be selected and focused).
     std::optional<int> Press(Key key);
     bool TakeSelectBox();

@@ -3,8 +3,6 @@
 // the screens driven by keyboard.
 #include "ReportFixture.h"
 
-#include "core/widgets/Frm_Login.h"
-#include "core/widgets/Frm_Main.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
@@ -12,10 +10,8 @@
 #include "reports/Frm_ReportPageSetup_ScanSig.h"
 #include "reports/ReportScreens.h"
 #include "reports/frm_ReportPageSetup.h"
-#include "tests/support/TestUserSettings.h"
+#include "tests/support/EntryScreenFixture.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -289,46 +285,36 @@ TEST_F(PageSetupTest, TheSignaturePictureIsSavedAsBitmapAndItsBytes)
     EXPECT_EQ(rs.Value("Signature").toByteArray(), file);
 }
 
-TEST_F(PageSetupTest, TheMenuEntryOpensItAndItIsTypedAndSavedByKeyboard)
+class PageSetupScreenTest : public EntryScreenFixture {
+protected:
+    void RegisterScreens() override { Reports::RegisterScreens(); }
+};
+
+TEST_F(PageSetupScreenTest, TheMenuEntryOpensItAndItIsTypedAndSavedByKeyboard)
 {
-    TestUserSettings settings;
-    Frm_Login login(&Globel::Deredarion());
-    login.Txt_UserName()->setText("ADMIN");
-    login.Txt_Password()->setText(TestProgramFolder::AdminPassword);
-    login.Cmd_Ok_Click();
-    Frm_Main *main = login.MainWindow();
-    ASSERT_NE(main, nullptr) << prompter.BoxTexts().join('|').toStdString();
-    main->SetQuitOnClose(false);
-    main->show();
-    QAction *entry = main->MenuControl("ReportPageSetup");
-    ASSERT_TRUE(entry->isEnabled());
-    entry->trigger();
-    auto *w = qobject_cast<frm_ReportPageSetup *>(
-        Forms::ScreenRegistry::Instance().Instance(frm_ReportPageSetup::ScreenName));
-    ASSERT_TRUE(w);
-    QApplication::setActiveWindow(main);
-    QComboBox *top = List(w, "TopMargin");
+    auto *w = OpenFromMenu<frm_ReportPageSetup>("ReportPageSetup", frm_ReportPageSetup::ScreenName);
+    ASSERT_NE(w, nullptr) << Boxes();
+    auto *top = w->findChild<QComboBox *>("TopMargin");
     top->setFocus();
     top->lineEdit()->selectAll();
-    QTest::keyClicks(top, "2x");
+    Type("2x");
     EXPECT_EQ(top->currentText(), "2");
-    QTest::keyClick(top, Qt::Key_Return);
-    QComboBox *bottom = List(w, "BottomMargin");
-    EXPECT_EQ(w->focusWidget(), bottom);
-    QTest::keyClicks(bottom, "4");
-    QTest::keyClick(bottom, Qt::Key_Return);
-    QTest::keyClick(w->focusWidget(), Qt::Key_Space);  // Create Header
+    Enter();
+    EXPECT_EQ(Focused(), "BottomMargin");
+    Type("4");
+    Enter();
+    EXPECT_EQ(Focused(), "Cmd_CreateReportHeader");
+    Key(Qt::Key_Space);
     auto *editor = qobject_cast<Frm_ReportPageSetup_RTF *>(
         Forms::ScreenRegistry::Instance().Instance(frm_ReportPageSetup::EditorName));
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor->Txt_input(), "Header by keys");
-    QTest::keyClick(Child<QPushButton>(editor, "Cmd_Save"), Qt::Key_Space);
-    QTest::keyClick(Child<QPushButton>(w, "Cmd_Save"), Qt::Key_Space);
-    EXPECT_TRUE(prompter.Boxes().isEmpty()) << prompter.BoxTexts().join('|').toStdString();
-    EXPECT_EQ(Globel::GetValue("Select TopMargin & '/' & BottomMargin From ReportPageSetup"), "2/4");
-    EXPECT_EQ(Rtf::PlainTextOfRtf(Globel::GetValue("Select Header From ReportPageSetup")), "Header by keys");
-    EXPECT_EQ(RowCount(), 1);
-    delete main;
+    QTest::keyClick(editor->findChild<QPushButton *>("Cmd_Save"), Qt::Key_Space);
+    QTest::keyClick(w->findChild<QPushButton *>("Cmd_Save"), Qt::Key_Space);
+    EXPECT_TRUE(prompter.Boxes().isEmpty()) << Boxes();
+    EXPECT_EQ(ReadBack("Select TopMargin & '/' & BottomMargin From ReportPageSetup"), "2/4");
+    EXPECT_EQ(Rtf::PlainTextOfRtf(ReadBack("Select Header From ReportPageSetup")), "Header by keys");
+    EXPECT_EQ(ReadBack("Select Count(*) From ReportPageSetup"), "1");
 }
 
 } // namespace

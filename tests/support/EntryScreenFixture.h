@@ -41,6 +41,10 @@
 
 class EntryScreenFixture : public ::testing::Test {
 protected:
+    // A program folder of that kind (the demonstration laboratory for a
+    // screen that lists its rows).
+    explicit EntryScreenFixture(TestProgramFolder::Kind kind = TestProgramFolder::Seeded) : folder(kind) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
