@@ -23,7 +23,7 @@ QVector<Entry> &Table()
         {"Test", "Test Profile", "Mnu_Master", F, "Frm_Test", false, true},
         {"Profile", "Profile", "Mnu_Master", F, "Frm_TestProfile", true, false},
         {"Revisetest", "Revise Test", "Mnu_Master", A, "", false, false},
-        {"SpecialNotes", "Special Notes", "Mnu_Master", F, "Frm_SPLNote", true, false},
+        {"SpecialNotes", "Special Notes", "Mnu_Master", F, "Frm_SPLNote", true, true},
         {"Bla17", "-", "Mnu_Master", S, "", false, true},
         {"CollectionCentre", "Centre", "Mnu_Master", F, "Frm_Centre", true, false},
         {"SampleList", "Sample List", "Mnu_Master", F, "Frm_Sample", true, true},

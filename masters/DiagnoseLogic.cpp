@@ -121,8 +121,7 @@ bool Logic::CanDelete() const
 void Logic::Remove(Db::Connection &db)
 {
     // A loaded diagnosis goes by its own code, else the typed one.
-    const QString key = EntryMode == Mode::Edit && !LoadedKey().isEmpty() ? LoadedKey() : Key(Fields["DiagnoseCode"]);
-    db.Execute(QString::fromLatin1(kDelete), {key});
+    db.Execute(QString::fromLatin1(kDelete), {ActingKey(QStringLiteral("DiagnoseCode"))});
 }
 
 } // namespace Diagnoses

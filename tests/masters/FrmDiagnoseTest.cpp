@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -57,13 +58,30 @@ TEST_F(FrmDiagnoseTest, DiagnosisTypedByKeyboardIsSavedAndFoundAgainByF1)
     EXPECT_EQ(Focused(), "DiagnoseCode");
 
     // F1 in the code: the look-up of table Help, then the search list.
+    // The first list opened chooses DiagnoseID 1, the next one is closed.
     bool looked = false, searched = false;
-    PickWhenOpen("1", &looked);
-    QTimer::singleShot(50, [&searched] {
-        if (Frm_Browse *browse = Frm_Browse::Current()) {
+    QPointer<Frm_Browse> first;
+    QTimer closeNext;
+    closeNext.setInterval(10);
+    QObject::connect(&closeNext, &QTimer::timeout, [&] {
+        Frm_Browse *browse = Frm_Browse::Current();
+        if (browse && browse->isVisible() && browse != first.data()) {
             searched = true;
+            closeNext.stop();
             browse->reject();
         }
+    });
+    QTimer::singleShot(0, [&] {
+        first = Frm_Browse::Current();
+        if (!first)
+            return;
+        looked = true;
+        FlexGrid *grid = first->Grd_Browse();
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 0) == "1")
+                grid->SetRow(r);
+        closeNext.start();
+        QTest::keyClick(grid, Qt::Key_Return);
     });
     Key(Qt::Key_F1);
     EXPECT_TRUE(looked);
