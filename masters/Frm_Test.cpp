@@ -12,6 +12,7 @@
 #include "core/GlobelStartup.h"
 #include "core/widgets/GlobelGrid.h"
 #include "core/widgets/GlobelKeys.h"
+#include "masters/Frm_TestHelp.h"
 #include "masters/TestMasterPrint.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MaskedBox.h"
@@ -69,13 +70,12 @@ Frm_Test::Frm_Test(QWidget *parent) : Entry::Screen(parent), ui(std::make_unique
 
     m_logic.UseAgeCaptions = Globel::Settings.TestAgeCaption != 0;
     ui->Cmd_SetRange->setVisible(m_logic.UseAgeCaptions);
-    // Help texts wait for their editor.
-    ui->Cmd_CreateHelp->setEnabled(false);
 
     connect(ui->Cmd_Print, &QPushButton::clicked, this, &Frm_Test::Cmd_Print_Click);
     connect(ui->Cmd_SetRange, &QPushButton::clicked, this, &Frm_Test::Cmd_SetRange_Click);
     connect(ui->Cmd_CaptionOk, &QPushButton::clicked, this, &Frm_Test::Cmd_CaptionOk_Click);
     connect(ui->Cmd_CaptionCancel, &QPushButton::clicked, this, &Frm_Test::Cmd_CaptionCancel_Click);
+    connect(ui->Cmd_CreateHelp, &QPushButton::clicked, this, &Frm_Test::Cmd_CreateHelp_Click);
     connect(ui->GroupName, &QComboBox::activated, this, [this](int index) {
         const QString name = ui->GroupName->itemText(index);
         Run([this, name] { m_logic.GroupChosen(name); });
@@ -154,6 +154,47 @@ void Frm_Test::Cmd_CaptionOk_Click()
 void Frm_Test::Cmd_CaptionCancel_Click()
 {
     Run([this] { m_logic.CancelCaptions(); });
+}
+
+// What the help-text window sees of this screen: the test and the grid's
+// current line.
+class Frm_Test::HelpHost : public TestHelp::Host {
+public:
+    HelpHost(Frm_Test &screen, int row) : m_screen(screen), m_row(row) {}
+    QString TestID() const override { return m_screen.ui->TestID->text(); }
+    QString TestName() const override { return m_screen.ui->TestName->text(); }
+    QString ItemOrder() const override { return m_screen.ui->Grd_Test->TextMatrix(m_row, 0); }
+    QString HelpCode() const override { return m_screen.ui->Grd_Test->TextMatrix(m_row, HelpCodeColumn); }
+    void SetHelpCode(const QString &code) override
+    {
+        FlexGrid *grid = m_screen.ui->Grd_Test;
+        if (m_row >= grid->Rows())
+            return;
+        grid->SetTextMatrix(m_row, HelpCodeColumn, code);
+        Line line = BlankLine();
+        line[HelpCodeColumn] = code;
+        m_screen.LineShown(m_row, line);
+    }
+
+private:
+    static constexpr int HelpCodeColumn = 13;
+    Frm_Test &m_screen;
+    int m_row;
+};
+
+// The help texts of the grid's current line; the header and the entry row
+// have none.
+void Frm_Test::Cmd_CreateHelp_Click()
+{
+    FlexGrid *grid = ui->Grd_Test;
+    const int row = grid->Row();
+    const int col = grid->Col();
+    if (row < 1 || row >= grid->Rows() - 1)
+        return;
+    HelpHost host(*this, row);
+    Frm_TestHelp::Run(host, this);
+    PlaceEditor(row, col);
+    Globel::GridEditKeyDown(grid, ui->Txt_GrdTest, Qt::Key_Down, QString::fromLatin1(EditableColumns));
 }
 
 // ------------------------------------------------ the caption frame and lines

@@ -57,6 +57,7 @@ public slots:
     void Cmd_SetRange_Click();
     void Cmd_CaptionOk_Click();
     void Cmd_CaptionCancel_Click();
+    void Cmd_CreateHelp_Click();
 
 protected:
     bool KeyPressed(QWidget *control, QKeyEvent *event) override;
@@ -72,6 +73,7 @@ private:
     void LoadPicked(const std::optional<QStringList> &row, int codeColumn);
     void EditText(QWidget *box);
 
+    class HelpHost;
     std::unique_ptr<Ui::Frm_Test> ui;
     TestMaster::Logic m_logic;
 };

@@ -1,20 +1,27 @@
 #include "masters/MasterScreens.h"
 
+#include "masters/Frm_Centre.h"
 #include "masters/Frm_Diagnose.h"
 #include "masters/Frm_Doctor.h"
 #include "masters/Frm_OutLab.h"
+#include "masters/Frm_Owner.h"
 #include "masters/Frm_SPLNote.h"
 #include "masters/Frm_Sample.h"
 #include "masters/Frm_Test.h"
+#include "masters/ReviseLists.h"
 #include "platform/forms/ScreenRegistry.h"
 
 namespace Masters {
 
 void RegisterScreens()
 {
+    RegisterReviseLists();
+    RegisterOwnerScreens();
     auto &registry = Forms::ScreenRegistry::Instance();
     registry.Register(
         {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});
+    registry.Register({QStringLiteral("Frm_Centre"), [] { return new Frm_Centre(); }, Forms::Placement::Child,
+                       QStringLiteral("CollectionCentre")});
     registry.Register({QStringLiteral("Frm_Doctor"), [] { return new Frm_Doctor(); }, Forms::Placement::Child,
                        QStringLiteral("doctor")});
     // Opened only by a routine of the main window that no menu entry calls.

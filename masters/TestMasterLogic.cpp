@@ -377,8 +377,10 @@ bool Logic::Validate()
     if (groupId.isEmpty())
         return Refuse(QString::fromLatin1(Text::GroupNotListed), Entry::Channel::Box, QStringLiteral("GroupName"));
     Fields["GroupID"] = groupId;
-    if (EntryMode == Mode::Add)
+    if (EntryMode == Mode::Add) {
+        m_shownTestId = int(Values::Val(Fields["TestID"]));
         Fields["TestID"] = Globel::GetCounter(QString::fromLatin1(kTestSeries));
+    }
     const Line first = Rows.isEmpty() ? BlankLine() : Rows.first();
     if (first.value(1).isEmpty() && first.value(2).isEmpty())
         return Refuse(QString::fromLatin1(Text::FillOneRow), Entry::Channel::Box, QStringLiteral("ReportDays"));
@@ -405,6 +407,7 @@ Globel::SaveStatus Logic::Write(Db::Connection &db)
     // The header, the lines and the captions are one unit: the base's
     // transaction undoes all of it unless every saver reports Saved.
     int testId = int(Values::Val(Fields["TestID"]));
+    const int shownId = EntryMode == Mode::Add ? m_shownTestId : testId;
     if (EntryMode == Mode::Edit) {
         Globel::IncrementCounter(QString::fromLatin1(kTestSeries));
     } else {
@@ -427,6 +430,16 @@ Globel::SaveStatus Logic::Write(Db::Connection &db)
         return status;
     status = SaveLines({{QStringLiteral("TestID"), Fields["TestID"]}, {QStringLiteral("TestCode"), Fields["TestCode"]}},
                        QStringLiteral("Delete From TestItem Where TestID = ?"), {testId});
+    if (status == Globel::SaveStatus::Saved && testId != shownId) {
+        // Help texts made before the save were stored under the number the
+        // screen showed: they follow the test to the number it took.
+        for (int r = 0; r + 1 < Rows.size(); ++r) {
+            const QString code = Rows[r].value(13).trimmed();
+            if (!code.isEmpty())
+                db.Execute(QStringLiteral("Update TestHelp Set TestId = ? Where TestId = ? And Helpcode = ?"),
+                           {testId, shownId, code});
+        }
+    }
     if (status != Globel::SaveStatus::Saved || !UseAgeCaptions || !CaptionsConfirmed)
         return status;
     Globel::RecordValues captions;

@@ -170,6 +170,9 @@ private:
     bool m_captionsChanged = false;
     bool m_captionsLoaded = false;
     bool m_loadedByValidSave = false;
+    // The number a new test showed before its save took one: its help
+    // texts were stored under it.
+    int m_shownTestId = 0;
 };
 
 // The texts of the screen's boxes.

@@ -107,11 +107,8 @@ void ResultSheet::Setup()
 
 void ResultSheet::Clear()
 {
+    m_grid->SetRows(1);  // the rows go with their cells' colours
     Globel::ClearGrid(m_grid, true);
-    for (int col = 0; col < ColumnCount; ++col) {
-        m_grid->SetCellBackColor(1, col, QColor());
-        m_grid->SetCellForeColor(1, col, QColor());
-    }
     m_grid->SetRow(1);
 }
 
@@ -245,7 +242,7 @@ void ResultSheet::EnterInResult(int shift)
             return;
         case FormulaOutcome::Kind::Failure:
             if (m_screen == Screen::Booking)
-                Forms::CurrentPrompter().Plain("Type mismatch");
+                Forms::CurrentPrompter().Plain(outcome.text);
             Move(KeyEnter, "4");
             return;
         case FormulaOutcome::Kind::Offer: {

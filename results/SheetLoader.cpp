@@ -180,6 +180,7 @@ private:
             return;
         }
         QVector<SavedRow> ordered;
+        QSet<QString> placed;
         for (const QString &member : Members(testId)) {
             QVector<SavedRow> rows;
             for (const SavedRow &row : profileRows)
@@ -193,12 +194,12 @@ private:
             std::stable_sort(rows.begin(), rows.end(),
                              [](const SavedRow &a, const SavedRow &b) { return a.order < b.order; });
             ordered += rows;
-            m_placedMembers.insert(member);
+            placed.insert(member);
         }
+        // Lines of a test that is no longer a member, after the members.
         for (const SavedRow &row : profileRows)
-            if (!m_placedMembers.contains(row.line.cells[ColTestId]))
+            if (!placed.contains(row.line.cells[ColTestId]))
                 ordered.push_back(row);
-        m_placedMembers.clear();
         AppendSaved(ordered);
     }
 
@@ -327,7 +328,6 @@ private:
     const LoadRequest &m_request;
     Data &m_data;
     QSet<QString> m_bookedIds;
-    QSet<QString> m_placedMembers;
     std::optional<Ages> m_ages;
 };
 

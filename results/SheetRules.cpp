@@ -264,7 +264,7 @@ FormulaOutcome EvaluateFormula(const QString &formula, const QVector<FormulaRow>
         } else if (c == '(') {
             const int close = f.indexOf(')', i);
             if (close < 0)
-                return finish(Kind::Failure);
+                return finish(Kind::Failure, "Invalid procedure call or argument");
             if (!combine(resolve(f.mid(i + 1, close - i - 1))))
                 return finish(Kind::NoValue);
             if (close == n - 1)
@@ -278,7 +278,7 @@ FormulaOutcome EvaluateFormula(const QString &formula, const QVector<FormulaRow>
                 return finish(Kind::NoValue);
             const std::optional<double> limitNumber = NumberOf(f.mid(i + 1));
             if (!limitNumber || std::fabs(*limitNumber) > FLT_MAX)
-                return finish(Kind::Failure);
+                return finish(Kind::Failure, "Type mismatch");
             const float limit = static_cast<float>(*limitNumber);
             const QString t = SingleText(total);
             const QString l = SingleText(limit);

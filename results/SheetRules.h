@@ -117,7 +117,7 @@ struct FormulaOutcome {
         Offer,       // the "Calculated Value " question, with `text` as its default
         Write,       // `text` replaces the typed text without asking
         CheckFailed, // a failed range check: `text` in a box, the editor stays
-        Failure,     // the formula cannot be read; the key acts as Enter in column 4
+        Failure,     // the formula cannot be read (`text` describes it); the key acts as Enter in column 4
     };
     Kind kind = Kind::NotFormula;
     QString text;

@@ -2,6 +2,7 @@
 // The program folder is the executable's folder, or the one named by
 // TARVO_PROGRAM_FOLDER.
 #include "analyser/AnalyserScreens.h"
+#include "core/widgets/AdminScreens.h"
 #include "core/widgets/GlobelMain.h"
 #include "masters/MasterScreens.h"
 #include "platform/forms/Application.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
         Reports::Install();
         ReportCrystal::RegisterFormats();
         Reports::RegisterScreens();
+        Admin::RegisterScreens();
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
         if (!Globel::Main())

@@ -248,11 +248,7 @@ void Frm_Login::ApplyMenuRights()
     if (!modules.isEmpty())
         return;
     Forms::CurrentPrompter().Plain(QStringLiteral("No modules assign for this User"), Forms::ApplicationTitle());
-    auto &registry = Forms::ScreenRegistry::Instance();
-    if (registry.IsRegistered(QStringLiteral("Frm_Authority")))
-        registry.Show(QStringLiteral("Frm_Authority"));
-    else
-        Globel::ShowMessage(QStringLiteral("The rights window is not available yet"));
+    Forms::ScreenRegistry::Instance().Show(QStringLiteral("Frm_Authority"));
 }
 
 void Frm_Login::LoadAnalyserParameterRules()

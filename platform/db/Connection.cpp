@@ -1,10 +1,13 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ColumnTyping.h"
 #include "platform/db/JetTranslator.h"
+#include "platform/db/ServerConnection.h"
 
 #include "platform/values/Dates.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
@@ -133,9 +136,13 @@ QString columnName(sqlite3_stmt *st, int col)
     return name;
 }
 
+} // namespace
+
+namespace Typing {
+
 // The type of a result column that has no declaration (an expression), from
 // the values it holds.
-ColumnType inferType(const QVector<QVariant> &values, int columns, int col, int rows)
+ColumnType Inferred(const QVector<QVariant> &values, int columns, int col, int rows)
 {
     bool anyInt = false, anyReal = false, anyText = false, anyBlob = false, allDates = true, bigInt = false;
     qint64 longest = 0;
@@ -181,7 +188,7 @@ ColumnType inferType(const QVector<QVariant> &values, int columns, int col, int 
 }
 
 // The kind of values of a column declared with a type code.
-Jet::ValueType valueType(int code)
+Jet::ValueType KindOf(int code)
 {
     switch (code) {
     case TypeText:
@@ -205,10 +212,10 @@ Jet::ValueType valueType(int code)
 // The type of a computed result column: from the kind the translator gave
 // its expression, else (a parameter, a value of unknown kind) from the
 // values it holds.
-ColumnType computedType(Jet::ValueType kind, const QVector<QVariant> &values, int columns, int col, int rows)
+ColumnType Computed(Jet::ValueType kind, const QVector<QVariant> &values, int columns, int col, int rows)
 {
     if (kind == Jet::ValueType::Unknown)
-        return inferType(values, columns, col, rows);
+        return Inferred(values, columns, col, rows);
     if (kind == Jet::ValueType::Date)
         return {TypeDate, 8};
     if (kind == Jet::ValueType::Boolean)
@@ -222,14 +229,19 @@ ColumnType computedType(Jet::ValueType kind, const QVector<QVariant> &values, in
         }
         return longest > 255 ? ColumnType{TypeMemo, 1073741823} : ColumnType{TypeText, 255};
     }
-    const ColumnType inferred = inferType(values, columns, col, rows);
+    const ColumnType inferred = Inferred(values, columns, col, rows);
     return inferred.code == TypeText || inferred.code == TypeDate ? ColumnType{TypeVariant, 16} : inferred;
 }
 
-} // namespace
+} // namespace Typing
+
+using Typing::Computed;
+using Typing::KindOf;
 
 struct Connection::Impl : Jet::SchemaLookup {
     sqlite3 *db = nullptr;
+    // The database on a server, when this connection is to one.
+    std::unique_ptr<ServerConnection> server;
     QString path;
     int level = 0;
     Jet::TranslationCache translations;
@@ -267,17 +279,20 @@ struct Connection::Impl : Jet::SchemaLookup {
         if (db)
             sqlite3_close_v2(db);
         db = nullptr;
+        server.reset();
         level = 0;
     }
 
     void requireOpen() const
     {
-        if (!db)
+        if (!db && !server)
             throw Error(Error::Kind::Closed, QStringLiteral("The database connection is not open."));
     }
 
     void forgetSchema()
     {
+        if (server)
+            server->ForgetSchema();
         translations.Clear();
         views.clear();
         viewOrigins.clear();
@@ -310,6 +325,14 @@ struct Connection::Impl : Jet::SchemaLookup {
     Jet::Translation translate(const QString &sql)
     {
         requireOpen();
+        if (server) {
+            try {
+                return translations.Lookup(sql, server->Schema(), Jet::Engine::Server);
+            } catch (Error &e) {
+                e.SetStatement(sql, QString());
+                throw;
+            }
+        }
         checkSchemaVersion();
         try {
             return translations.Lookup(sql, this);
@@ -399,7 +422,7 @@ struct Connection::Impl : Jet::SchemaLookup {
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
                     const QString decl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-                    kinds.insert(col.toLower(), valueType(TypeOfDeclaration(decl).code));
+                    kinds.insert(col.toLower(), KindOf(TypeOfDeclaration(decl).code));
                 }
             }
             sqlite3_finalize(st);
@@ -539,22 +562,29 @@ struct Connection::Impl : Jet::SchemaLookup {
     {
         if (!translation || translation->clockParameters.empty())
             return bind(st, params);
+        bind(st, withClocks(params, *translation), int(translation->clockParameters.size()));
+    }
+
+    // On a server the readings go as dates and times, which it stores as
+    // such; the file stores their texts.
+    static QVariantList withClocks(const QVariantList &params, const Jet::Translation &translation, bool server = false)
+    {
         QVariantList all = params;
         const QDateTime now = QDateTime::currentDateTime();
-        for (const Jet::Translation::Clock clock : translation->clockParameters) {
+        for (const Jet::Translation::Clock clock : translation.clockParameters) {
             switch (clock) {
             case Jet::Translation::Clock::Today:
-                all << Values::StoredText(now.date());
+                all << (server ? QVariant(now.date()) : QVariant(Values::StoredText(now.date())));
                 break;
             case Jet::Translation::Clock::Now:
-                all << Values::StoredText(now);
+                all << (server ? QVariant(now) : QVariant(Values::StoredText(now)));
                 break;
             case Jet::Translation::Clock::TimeOfDay:
-                all << Values::StoredText(now.time());
+                all << (server ? QVariant(now.time()) : QVariant(Values::StoredText(now.time())));
                 break;
             }
         }
-        bind(st, all, int(translation->clockParameters.size()));
+        return all;
     }
 
     // Runs one statement; returns the rows it changed. A statement on a
@@ -640,7 +670,7 @@ struct Connection::Impl : Jet::SchemaLookup {
                 const Jet::ValueType kind = translation
                     ? translation->resultTypes.value(info.baseName.toLower(), Jet::ValueType::Unknown)
                     : Jet::ValueType::Unknown;
-                const ColumnType type = computedType(kind, data->values, ncol, c, rows);
+                const ColumnType type = Computed(kind, data->values, ncol, c, rows);
                 info.type = type.code;
                 info.definedSize = type.definedSize;
                 if (type.code == TypeDate || type.code == TypeBoolean)
@@ -718,9 +748,18 @@ void Connection::Open(const QString &path)
     }
 }
 
+void Connection::OpenServer(const QString &connectionInfo)
+{
+    d->close();
+    d->server = std::make_unique<ServerConnection>(connectionInfo);
+    d->path = connectionInfo;
+}
+
+bool Connection::IsServer() const { return d->server != nullptr; }
+
 void Connection::Close() { d->close(); }
 
-bool Connection::IsOpen() const { return d->db != nullptr; }
+bool Connection::IsOpen() const { return d->db != nullptr || d->server != nullptr; }
 
 QString Connection::Path() const { return d->path; }
 
@@ -732,27 +771,45 @@ QString Connection::Translate(const QString &sql)
 qint64 Connection::Execute(const QString &sql, const QVariantList &params)
 {
     const Jet::Translation t = d->translate(sql);
+    if (d->server)
+        return d->naming(sql, t.sql, [&] { return d->server->Execute(t.sql, Impl::withClocks(params, t, true)); });
     return d->naming(sql, t.sql, [&] { return d->execute(t.sql, params, &t); });
 }
 
 Recordset Connection::OpenRecordset(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
 {
     const Jet::Translation t = d->translate(sql);
+    if (d->server)
+        return d->naming(sql, t.sql, [&] {
+            return d->server->Open(t.sql, Impl::withClocks(params, t, true), cursor, maxRows, &t.resultNames);
+        });
     return d->naming(sql, t.sql, [&] { return d->open(t.sql, params, cursor, maxRows, &t); });
 }
 
 qint64 Connection::ExecuteNative(const QString &sql, const QVariantList &params)
 {
+    if (d->server) {
+        const qint64 changed = d->naming(sql, sql, [&] { return d->server->Execute(sql, params); });
+        if (isSchemaChange(sql))
+            d->forgetSchema();
+        return changed;
+    }
     return d->naming(sql, sql, [&] { return d->execute(sql, params); });
 }
 
 Recordset Connection::OpenRecordsetNative(const QString &sql, const QVariantList &params, Cursor cursor, int maxRows)
 {
+    if (d->server)
+        return d->naming(sql, sql, [&] { return d->server->Open(sql, params, cursor, maxRows); });
     return d->naming(sql, sql, [&] { return d->open(sql, params, cursor, maxRows); });
 }
 
 void Connection::ExecuteScript(const QString &script)
 {
+    if (d->server) {
+        d->forgetSchema();
+        return d->server->ExecuteScript(script);
+    }
     d->requireOpen();
     char *message = nullptr;
     const int rc = sqlite3_exec(d->db, script.toUtf8().constData(), nullptr, nullptr, &message);
@@ -766,12 +823,16 @@ void Connection::ExecuteScript(const QString &script)
 
 QVector<ColumnInfo> Connection::Columns(const QString &tableOrQuery)
 {
+    if (d->server)
+        return d->server->Columns(tableOrQuery);
     const Recordset rs = OpenRecordsetNative(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(tableOrQuery)));
     return rs.IsOpen() ? rs.Data()->columns : QVector<ColumnInfo>();
 }
 
 bool Connection::HasTable(const QString &tableOrQuery)
 {
+    if (d->server)
+        return !d->server->TableName(tableOrQuery).isEmpty();
     const Recordset rs = OpenRecordsetNative(
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
         {tableOrQuery});
@@ -780,6 +841,8 @@ bool Connection::HasTable(const QString &tableOrQuery)
 
 void Connection::BeginTrans()
 {
+    if (d->server)
+        return d->server->BeginTrans();
     d->requireOpen();
     if (d->level > 0 && sqlite3_get_autocommit(d->db))
         throw Error(Error::Kind::Engine,
@@ -793,6 +856,8 @@ void Connection::BeginTrans()
 
 void Connection::CommitTrans()
 {
+    if (d->server)
+        return d->server->CommitTrans();
     d->requireOpen();
     if (d->level == 0)
         throw Error(Error::Kind::Usage, QStringLiteral("No transaction is active."));
@@ -810,6 +875,8 @@ void Connection::CommitTrans()
 
 void Connection::RollbackTrans()
 {
+    if (d->server)
+        return d->server->RollbackTrans();
     d->requireOpen();
     if (d->level == 0)
         throw Error(Error::Kind::Usage, QStringLiteral("No transaction is active."));
@@ -827,12 +894,91 @@ void Connection::RollbackTrans()
     --d->level;
 }
 
-int Connection::TransactionLevel() const { return d->level; }
+int Connection::TransactionLevel() const { return d->server ? d->server->TransactionLevel() : d->level; }
 
 qint64 Connection::LastInsertId() const
 {
+    if (d->server)
+        return d->server->LastInsertId();
     d->requireOpen();
     return sqlite3_last_insert_rowid(d->db);
+}
+
+namespace {
+
+// Copies every page of source into target in one step: the source is read
+// in one read transaction (a snapshot; in WAL mode writers go on), the
+// target written in one write transaction. Throws the engine's description.
+void copyDatabase(sqlite3 *target, sqlite3 *source)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup)
+        throw engineError(target, sqlite3_errcode(target));
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throw engineError(target, rc);
+}
+
+} // namespace
+
+void Connection::BackupTo(const QString &path)
+{
+    d->requireOpen();
+    if (QFileInfo::exists(path))
+        throw Error(Error::Kind::Usage, QStringLiteral("File already exists: %1").arg(path));
+    sqlite3 *target = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &target,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw engineError(target, rc);
+        sqlite3_busy_timeout(target, 5000);
+        copyDatabase(target, d->db);
+    } catch (...) {
+        sqlite3_close_v2(target);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        throw;
+    }
+    rc = sqlite3_close_v2(target);
+    if (rc != SQLITE_OK)
+        throw Error(Error::Kind::Engine, QString::fromUtf8(sqlite3_errstr(rc)), rc);
+}
+
+void Connection::RestoreFrom(const QString &path)
+{
+    d->requireOpen();
+    if (d->level > 0)
+        throw Error(Error::Kind::Usage, QStringLiteral("A database cannot be restored inside a transaction."));
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw Error(Error::Kind::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    sqlite3 *source = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw engineError(source, rc);
+        sqlite3_busy_timeout(source, 5000);
+        // Statements kept prepared would hold the target open for reading.
+        for (sqlite3_stmt *st : std::as_const(d->statements))
+            sqlite3_reset(st);
+        copyDatabase(d->db, source);
+    } catch (...) {
+        sqlite3_close_v2(source);
+        d->forgetSchema();
+        throw;
+    }
+    sqlite3_close_v2(source);
+    d->forgetSchema();
 }
 
 TableCursor Connection::OpenTableCursor(const QString &table)
@@ -842,7 +988,7 @@ TableCursor Connection::OpenTableCursor(const QString &table)
         throw Error(Error::Kind::Engine, QStringLiteral("no such table: %1").arg(table));
     TableCursor cursor;
     cursor.m_connection = this;
-    cursor.m_table = table;
+    cursor.m_table = d->server ? d->server->TableName(table) : table;
     cursor.m_columns = Columns(table);
     return cursor;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A connection to one database file.
+// A connection to one database: a database file, or a database on a server.
 //
 // Statements are written in the system's query dialect and pass through the
 // dialect translator (cached per text, and made again when the schema has
@@ -35,8 +35,15 @@ public:
     // Error(FileNotFound) and creates nothing. An open connection is closed
     // first.
     void Open(const QString &path);
+    // Opens the laboratory database on a database server: a connection
+    // string or "service=name" (passwords come from the client's password
+    // or service file, never from here). Native statements are then
+    // written for the server.
+    void OpenServer(const QString &connectionInfo);
+    bool IsServer() const;
     void Close();
     bool IsOpen() const;
+    // The database file, or the server's connection string.
     QString Path() const;
 
     // Runs one statement; returns the number of rows it changed.
@@ -81,6 +88,18 @@ public:
     int TransactionLevel() const;
 
     qint64 LastInsertId() const;
+
+    // Online copies of the whole database, consistent while other
+    // connections read and write: the copy holds exactly what was committed
+    // when it began, and writers are not held up meanwhile.
+    // BackupTo writes the open database into a new file; a file that exists
+    // already throws and is left alone, and a failed copy leaves no file.
+    void BackupTo(const QString &path);
+    // RestoreFrom replaces the whole content of the open database with the
+    // content of the database file at path (read only). Not inside a
+    // transaction of this connection; a failure leaves the database as it
+    // was.
+    void RestoreFrom(const QString &path);
 
 private:
     friend class TableCursor;

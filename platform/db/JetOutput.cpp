@@ -78,6 +78,8 @@ QString refName(const TableRef &t) { return t.alias.isEmpty() ? t.name : t.alias
 
 class Writer {
 public:
+    explicit Writer(bool server, SchemaLookup *schema = nullptr) : m_server(server), m_schema(schema) {}
+
     Translation statement(const Statement &s)
     {
         m_parameters = s.parameters;
@@ -104,6 +106,25 @@ public:
     }
 
 private:
+    // A name as the engine knows it.
+    QString ident(const QString &n) const
+    {
+        if (!m_server)
+            return quoteName(n);
+        return quoteName(m_schema ? m_schema->ServerName(n) : n.toLower());
+    }
+    QString caseBlind() const { return m_server ? QStringLiteral(" COLLATE tarvo_nocase") : QStringLiteral(" COLLATE NOCASE"); }
+    // Null sorts before every value, as it does in the file.
+    QString direction(bool descending) const
+    {
+        if (!m_server)
+            return descending ? QStringLiteral(" DESC") : QString();
+        return descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST");
+    }
+    QString rowAddress() const { return m_server ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
+
+    const bool m_server;
+    SchemaLookup *m_schema;
     Translation m_out;
     int m_parameters = 0;
     // Where the kinds of the result columns go, while the outermost select
@@ -112,7 +133,7 @@ private:
 
     QString select(const Select &s, bool outermost = false)
     {
-        if (s.top >= 0 && !s.orderBy.empty())
+        if (s.top >= 0 && !s.orderBy.empty() && !m_server)
             return topWithTies(s, outermost);
         m_types = outermost ? &m_out.resultTypes : nullptr;
         QString out = core(s);
@@ -124,13 +145,16 @@ private:
         if (!s.orderBy.empty()) {
             QStringList order;
             for (const OrderItem &o : s.orderBy)
-                order << orderTerm(o.expr, s, false) + (o.descending ? QStringLiteral(" DESC") : QString());
+                order << orderTerm(o.expr, s, false) + direction(o.descending);
             out += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         }
         if (s.top >= 0) {
             if (!s.unions.empty())
                 fail(QStringLiteral("TOP in a UNION is not supported"), 0);
-            out += QStringLiteral(" LIMIT ") + QString::number(s.top);
+            if (m_server && !s.orderBy.empty())
+                out += QStringLiteral(" FETCH FIRST ") + QString::number(s.top) + QStringLiteral(" ROWS WITH TIES");
+            else
+                out += QStringLiteral(" LIMIT ") + QString::number(s.top);
         }
         return out;
     }
@@ -160,11 +184,11 @@ private:
         }
         QStringList order;
         for (const OrderItem &o : s.orderBy)
-            order << orderTerm(o.expr, s, true) + (o.descending ? QStringLiteral(" DESC") : QString());
+            order << orderTerm(o.expr, s, true) + direction(o.descending);
         const QString rank = QStringLiteral("rank() OVER (ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(") AS ")
-            + quoteName(kRank);
-        const QString keep = QStringLiteral(" WHERE ") + quoteName(kRank) + QStringLiteral(" <= ") + QString::number(s.top)
-            + QStringLiteral(" ORDER BY ") + quoteName(kRank);
+            + ident(kRank);
+        const QString keep = QStringLiteral(" WHERE ") + ident(kRank) + QStringLiteral(" <= ") + QString::number(s.top)
+            + QStringLiteral(" ORDER BY ") + ident(kRank);
         if (outermost) {
             m_types = &m_out.resultTypes;
             const QString text = core(inner, rank);
@@ -178,7 +202,7 @@ private:
         for (int k = 0; k < names.size(); ++k) {
             if (names[k].isEmpty())
                 fail(QStringLiteral("TOP inside another statement needs named columns, not *"), 0);
-            shown << quoteName(QStringLiteral("tarvo_c%1").arg(k + 1)) + QStringLiteral(" AS ") + quoteName(names[k]);
+            shown << ident(QStringLiteral("tarvo_c%1").arg(k + 1)) + QStringLiteral(" AS ") + ident(names[k]);
         }
         return QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + text + ')' + keep;
     }
@@ -202,7 +226,7 @@ private:
         const Expr &shown = item ? *item->expr : *e;
         QString text = item && inWindow ? expr(item->expr) : expr(e);
         if (!isColumn(shown) && MayBeText(shown))
-            text += QStringLiteral(" COLLATE NOCASE");
+            text += caseBlind();
         return text;
     }
 
@@ -235,7 +259,7 @@ private:
                 continue;
             if (leaf->kind != TableRef::Table || leaf->view)
                 return std::nullopt;
-            keys << quoteName(ref) + QStringLiteral(".rowid");
+            keys << ident(ref) + '.' + rowAddress();
         }
         if (keys.size() == int(leaves.size()))
             return QStringList();
@@ -289,14 +313,16 @@ private:
                 alias = defaultName(*inner, &exprNumber);
             const QString name = !alias.isEmpty() ? alias
                 : inner->kind == Expr::Name && !inner->star ? inner->parts.last() : QString();
-            if (types && !name.isEmpty())
+            if (types && !name.isEmpty()) {
                 types->insert(name.toLower(), item.expr->type);
+                m_out.resultNames.insert(name.toLower(), name);
+            }
             if (names) {
                 *names << name;
                 alias = QStringLiteral("tarvo_c%1").arg(names->size());
             }
             if (!alias.isEmpty())
-                text += QStringLiteral(" AS ") + quoteName(alias);
+                text += QStringLiteral(" AS ") + ident(alias);
             items << text;
         }
         if (!extra.isEmpty())
@@ -316,7 +342,13 @@ private:
                 group << orderTerm(g, s, true);
             out += QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
         } else if (rowKeys && !rowKeys->isEmpty()) {
-            out += QStringLiteral(" GROUP BY ") + rowKeys->join(QStringLiteral(", "));
+            QStringList keys = *rowKeys;
+            // The server groups only by what it is told; the shown values
+            // follow from the rows anyway.
+            if (m_server)
+                for (const SelectItem &item : s.items)
+                    keys << expr(item.expr);
+            out += QStringLiteral(" GROUP BY ") + keys.join(QStringLiteral(", "));
         }
         if (s.having)
             out += QStringLiteral(" HAVING ") + expr(s.having);
@@ -342,10 +374,10 @@ private:
     {
         switch (t.kind) {
         case TableRef::Table:
-            return quoteName(t.name) + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + quoteName(t.alias));
+            return ident(t.name) + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t.alias));
         case TableRef::Subquery:
             return '(' + select(*t.subquery) + ')'
-                + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + quoteName(t.alias));
+                + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t.alias));
         case TableRef::Join: {
             QString right = tableRef(*t.right);
             if (t.right->kind == TableRef::Join)
@@ -359,11 +391,11 @@ private:
 
     QString insert(const Statement &s)
     {
-        QString out = QStringLiteral("INSERT INTO ") + quoteName(s.table);
+        QString out = QStringLiteral("INSERT INTO ") + ident(s.table);
         if (!s.columns.isEmpty()) {
             QStringList cols;
             for (const QString &c : s.columns)
-                cols << quoteName(c);
+                cols << ident(c);
             out += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + ')';
         }
         if (s.select)
@@ -413,7 +445,7 @@ private:
         QString out = QStringLiteral("UPDATE ") + tableRef(*written) + QStringLiteral(" SET ");
         QStringList sets;
         for (const Assignment &a : s.assignments)
-            sets << quoteName(a.target->parts.last()) + QStringLiteral(" = ") + expr(a.value);
+            sets << ident(a.target->parts.last()) + QStringLiteral(" = ") + expr(a.value);
         out += sets.join(QStringLiteral(", "));
         QStringList others;
         for (const TableRefPtr &leaf : leaves)
@@ -477,11 +509,11 @@ private:
         QStringList from;
         for (const TableRefPtr &t : s.from)
             from << tableRef(*t);
-        QString inner = QStringLiteral("SELECT ") + quoteName(refName(*target)) + QStringLiteral(".rowid FROM ")
+        QString inner = QStringLiteral("SELECT ") + ident(refName(*target)) + '.' + rowAddress() + QStringLiteral(" FROM ")
             + from.join(QStringLiteral(", "));
         if (s.where)
             inner += QStringLiteral(" WHERE ") + expr(s.where);
-        return QStringLiteral("DELETE FROM ") + quoteName(target->name) + QStringLiteral(" WHERE rowid IN (") + inner + ')';
+        return QStringLiteral("DELETE FROM ") + ident(target->name) + QStringLiteral(" WHERE ") + rowAddress() + QStringLiteral(" IN (") + inner + ')';
     }
 
     QString expr(const ExprPtr &e)
@@ -490,18 +522,21 @@ private:
         case Expr::Number:
             return e->text;
         case Expr::String:
-        case Expr::Date:
             return quoteText(e->text);
+        case Expr::Date:
+            return (m_server ? QStringLiteral("TIMESTAMP ") : QString()) + quoteText(e->text);
         case Expr::Null:
             return QStringLiteral("NULL");
         case Expr::Boolean:
+            if (m_server)
+                return e->flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             return e->flag ? QStringLiteral("1") : QStringLiteral("0");
         case Expr::Param:
             return '?' + e->text;
         case Expr::Name: {
             QStringList parts;
             for (const QString &p : e->parts)
-                parts << quoteName(p);
+                parts << ident(p);
             return parts.join('.') + (e->star ? QStringLiteral(".*") : QString());
         }
         case Expr::Star:
@@ -517,7 +552,7 @@ private:
         case Expr::Between: {
             const bool nocase = !isColumn(*e->args[0]) && MayBeText(*e->args[0])
                 && (MayBeText(*e->args[1]) || MayBeText(*e->args[2]));
-            return '(' + expr(e->args[0]) + (nocase ? QStringLiteral(" COLLATE NOCASE") : QString())
+            return '(' + expr(e->args[0]) + (nocase ? caseBlind() : QString())
                 + (e->negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + expr(e->args[1])
                 + QStringLiteral(" AND ") + expr(e->args[2]) + ')';
         }
@@ -535,7 +570,7 @@ private:
                 list = items.join(QStringLiteral(", "));
             }
             const bool nocase = !isColumn(*e->args[0]) && MayBeText(*e->args[0]) && textItems;
-            return '(' + expr(e->args[0]) + (nocase ? QStringLiteral(" COLLATE NOCASE") : QString())
+            return '(' + expr(e->args[0]) + (nocase ? caseBlind() : QString())
                 + (e->negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list + QStringLiteral("))");
         }
         case Expr::Function:
@@ -550,6 +585,14 @@ private:
         return {};
     }
 
+    // An operand of & as text: the server joins texts only.
+    QString asText(const Expr &e, const QString &written) const
+    {
+        if (!m_server || e.kind == Expr::String || e.type == ValueType::Text)
+            return written;
+        return QStringLiteral("jet_cstr(") + written + ')';
+    }
+
     QString binary(const Expr &e)
     {
         const Expr &left = *e.args[0];
@@ -557,7 +600,7 @@ private:
         const QString l = expr(e.args[0]);
         const QString r = expr(e.args[1]);
         if (e.op == QLatin1String("&"))
-            return QStringLiteral("jet_concat(") + l + QStringLiteral(", ") + r + ')';
+            return QStringLiteral("jet_concat(") + asText(left, l) + QStringLiteral(", ") + asText(right, r) + ')';
         if (e.op == QLatin1String("+") || e.op == QLatin1String("-"))
             return addition(e, l, r);
         if (e.op == QLatin1String("LIKE"))
@@ -578,7 +621,7 @@ private:
             return QStringLiteral("pow(") + l + QStringLiteral(", ") + r + ')';
         // Texts compare without regard to case everywhere, as text columns do.
         if (isComparison(e.op) && !isColumn(left) && !isColumn(right) && MayBeText(left) && MayBeText(right))
-            return '(' + l + QStringLiteral(" COLLATE NOCASE ") + e.op + ' ' + r + ')';
+            return '(' + l + caseBlind() + ' ' + e.op + ' ' + r + ')';
         return '(' + l + ' ' + e.op + ' ' + r + ')';
     }
 
@@ -654,7 +697,12 @@ private:
 
 Translation WriteSqlite(const Statement &statement)
 {
-    return Writer().statement(statement);
+    return Writer(false).statement(statement);
+}
+
+Translation WriteServer(const Statement &statement, SchemaLookup *schema)
+{
+    return Writer(true, schema).statement(statement);
 }
 
 } // namespace Db::Jet

@@ -10,4 +10,11 @@ namespace Db::Jet {
 
 Translation WriteSqlite(const Statement &statement);
 
+// The same statement for the database server: names as the server's schema
+// spells them, texts compared under the schema's
+// case-blind collation, TOP n with ties as FETCH FIRST n ROWS WITH TIES,
+// rows told apart by their row address, and the dialect's functions as the
+// jet_ functions the server's schema installs.
+Translation WriteServer(const Statement &statement, SchemaLookup *schema);
+
 } // namespace Db::Jet

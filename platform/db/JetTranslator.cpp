@@ -7,11 +7,11 @@
 
 namespace Db::Jet {
 
-Translation TranslateStatement(const QString &text, SchemaLookup *schema)
+Translation TranslateStatement(const QString &text, SchemaLookup *schema, Engine engine)
 {
     Statement statement = Parse(Tokenize(text));
     Rewrite(statement, schema);
-    return WriteSqlite(statement);
+    return engine == Engine::Server ? WriteServer(statement, schema) : WriteSqlite(statement);
 }
 
 QString Translate(const QString &text, SchemaLookup *schema)
@@ -19,12 +19,12 @@ QString Translate(const QString &text, SchemaLookup *schema)
     return TranslateStatement(text, schema).sql;
 }
 
-const Translation &TranslationCache::Lookup(const QString &text, SchemaLookup *schema)
+const Translation &TranslationCache::Lookup(const QString &text, SchemaLookup *schema, Engine engine)
 {
     auto it = m_cache.constFind(text);
     if (it != m_cache.constEnd())
         return *it;
-    Translation out = TranslateStatement(text, schema);
+    Translation out = TranslateStatement(text, schema, engine);
     if (m_cache.size() > 2000)
         m_cache.clear();
     return *m_cache.insert(text, std::move(out));

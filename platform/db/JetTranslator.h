@@ -36,6 +36,9 @@ public:
         Q_UNUSED(column);
         return std::nullopt;
     }
+    // A table's, column's or alias's name as the server's schema spells it
+    // (names are told apart there by case; in the dialect they are not).
+    virtual QString ServerName(const QString &name) { return name.toLower(); }
     // Whether a text column compares without regard to case by itself.
     virtual bool IgnoresCase(const QString &table, const QString &column)
     {
@@ -51,6 +54,9 @@ struct Translation {
     // The kinds of the computed result columns (by the name in small
     // letters), which the engine reports without a declared type.
     QHash<QString, ValueType> resultTypes;
+    // The result columns' names as the statement writes them (by the name
+    // in small letters), for an engine that answers in another case.
+    QHash<QString, QString> resultNames;
     // Helper columns at the end of the result, not shown to the caller.
     int hiddenColumns = 0;
     // The table or saved query an INSERT, UPDATE or DELETE writes.
@@ -62,13 +68,17 @@ struct Translation {
     std::vector<Clock> clockParameters;
 };
 
-Translation TranslateStatement(const QString &text, SchemaLookup *schema = nullptr);
+// The engine a translation is written for: the embedded one of the database
+// files, or the database server.
+enum class Engine { Embedded, Server };
+
+Translation TranslateStatement(const QString &text, SchemaLookup *schema = nullptr, Engine engine = Engine::Embedded);
 QString Translate(const QString &text, SchemaLookup *schema = nullptr);
 
 // Translations remembered per text. Not shared between threads.
 class TranslationCache {
 public:
-    const Translation &Lookup(const QString &text, SchemaLookup *schema = nullptr);
+    const Translation &Lookup(const QString &text, SchemaLookup *schema = nullptr, Engine engine = Engine::Embedded);
     QString Translate(const QString &text, SchemaLookup *schema = nullptr) { return Lookup(text, schema).sql; }
     void Clear() { m_cache.clear(); }
 

@@ -198,7 +198,7 @@ TEST_F(LoginWindowTest, RightsOfAnotherFirmOnly)
     EXPECT_EQ(prompter.BoxTexts(), QStringList({"No modules assign for this User"}));
     EXPECT_EQ(prompter.Boxes()[0].icon, Forms::Icon::None);
     EXPECT_EQ(ShownEntries(), QStringList());
-    EXPECT_EQ(prompter.StatusText(), "The rights window is not available yet\r");
+    EXPECT_EQ(prompter.StatusText(), "");
 }
 
 TEST_F(LoginWindowTest, FirmBoxChoosesTheFirmsRights)

@@ -1,4 +1,5 @@
 #include "masters/Frm_Test.h"
+#include "masters/Frm_TestHelp.h"
 
 #include "analyser/Frm_InputLsr.h"
 
@@ -412,5 +413,79 @@ TEST_F(FrmTestTest, PrintShowsTheTestReportOfTheLoadedTestInTheViewer)
     EXPECT_EQ(printed, 1);
     ASSERT_EQ(prompter.BoxTexts().size(), 1) << prompter.BoxTexts().join(" / ").toStdString();  // no failure shown
     EXPECT_TRUE(prompter.BoxTexts().at(0).startsWith("Entry Found !! "));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// "&Create Help" on a stored line: two texts typed and saved are the line's
+// help set, and the window shows them again when it is opened once more.
+TEST_F(FrmTestTest, CreateHelpOnAStoredLineKeepsItsTexts)
+{
+    Frm_Test *form = OpenFromMenu();
+    ASSERT_NE(form, nullptr) << Boxes();
+    bool picked = false;
+    PickWhenOpen("RBCHEMO", &picked);
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(picked);
+    FlexGrid *grid = form->Grd_Test();
+    ASSERT_GT(grid->Rows(), 3) << Boxes();
+    ASSERT_EQ(grid->TextMatrix(2, 1), "Total RBC Count");
+    QPushButton *createHelp = form->findChild<QPushButton *>("Cmd_CreateHelp");
+    ASSERT_TRUE(createHelp && createHelp->isEnabled());
+
+    // The entry row has no help texts: nothing opens.
+    grid->SetRow(grid->Rows() - 1);
+    bool opened = false;
+    QTimer::singleShot(0, [&] { opened = qobject_cast<Frm_TestHelp *>(QApplication::activeModalWidget()); });
+    createHelp->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+
+    QStringList shown;
+    auto inHelp = [&](const std::function<void(Frm_TestHelp *)> &steps) {
+        QTimer::singleShot(0, [&, steps] {
+            auto *help = qobject_cast<Frm_TestHelp *>(QApplication::activeModalWidget());
+            if (!help)
+                return;
+            QApplication::setActiveWindow(help);
+            help->Txt_GrdTesthelp()->setFocus();
+            shown = {help->windowTitle(), help->Mode(), help->Grd_TestHelp()->TextMatrix(0, 1).trimmed()};
+            for (int r = 1; r < help->Grd_TestHelp()->Rows() - 1; ++r)
+                shown << help->Grd_TestHelp()->TextMatrix(r, 1);
+            steps(help);
+        });
+    };
+    grid->SetRow(2);
+    grid->SetCol(1);
+    inHelp([&](Frm_TestHelp *help) {
+        Enter();  // an empty text is not entered
+        EXPECT_EQ(help->Grd_TestHelp()->Row(), 1);
+        Type("Raised in polycythaemia");
+        Enter();
+        // The second text comes from the value editor, as rich text.
+        QTimer::singleShot(0, [] {
+            auto *editor = qobject_cast<Frm_InputLsr *>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            editor->Txt_input()->SetText("Low in anaemia");
+            editor->Cmd_Ok_Click();
+        });
+        Key(Qt::Key_Insert);
+        EXPECT_EQ(help->Grd_TestHelp()->TextMatrix(2, 1), "Low in anaemia");
+        EXPECT_TRUE(help->Grd_TestHelp()->TextMatrix(2, 2).startsWith("{\\rtf"));
+        EXPECT_EQ(help->Grd_TestHelp()->Row(), 3);
+        help->Cmd_Save()->click();
+    });
+    createHelp->click();
+    EXPECT_EQ(shown, (QStringList{"Test Help", "Add", "Help Text"}));
+    EXPECT_EQ(grid->TextMatrix(2, 13), "HaeH0001");
+    EXPECT_EQ(grid->Row(), 3);  // Down after the window closed
+    EXPECT_EQ(ReadBack("Select HelpCode From TestItem Where TestID = 2 And ItemOrder = 2"), "HaeH0001");
+    EXPECT_EQ(ReadBack("Select Helpdesc From TestHelp Where TestId = 2 And Helpcode = 'HaeH0001' And SNo = 2"),
+              "Low in anaemia");
+
+    grid->SetRow(2);
+    inHelp([&](Frm_TestHelp *) { Key(Qt::Key_Escape); });
+    createHelp->click();
+    EXPECT_EQ(shown, (QStringList{"Test Help", "Edit", "Help Text", "Raised in polycythaemia", "Low in anaemia"}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -251,11 +251,19 @@ TEST_F(TestMasterLogicTest, StoredNumberComesFromTheSeriesAtSaveTime)
 {
     TypeNewTest();
     ASSERT_EQ(logic.Fields["TestID"], "5");
+    // Help texts made for the first line before the save, under the number
+    // shown; test 5 of another window has a set of its own.
+    logic.Rows[0][13] = "LipH0001";
+    auto &db = Globel::Deredarion();
+    db.Execute("Insert Into TestHelp (TestId, Helpcode, SNo, Helpdesc) Values (5, 'LipH0001', 1, 'Fasting')");
+    db.Execute("Insert Into TestHelp (TestId, Helpcode, SNo, Helpdesc) Values (5, 'OthH0009', 1, 'Other')");
     SetSeries(40);  // another window saved tests meanwhile
     ASSERT_TRUE(logic.Save().Done());
     EXPECT_EQ(Count("Select TestID From Test Where TestCode = 'LIPID'"), 40);
     EXPECT_EQ(Count("Select Count(*) From TestItem Where TestID = 40"), 2);
     EXPECT_EQ(Series(), "41");
+    EXPECT_EQ(Count("Select TestId From TestHelp Where Helpcode = 'LipH0001'"), 40);
+    EXPECT_EQ(Count("Select TestId From TestHelp Where Helpcode = 'OthH0009'"), 5);
 }
 
 TEST_F(TestMasterLogicTest, ProfilesAreNotLoadedAsTests)

@@ -1,5 +1,8 @@
 #include "results/ResultSheet.h"
 #include "results/SheetLoaders.h"
+#include "results/ResultPart.h"
+#include "platform/forms/Controls.h"
+#include "platform/rtf/RichTextBox.h"
 
 #include "core/widgets/GlobelGrid.h"
 #include "tests/results/SheetFixture.h"
@@ -341,4 +344,80 @@ TEST_F(ResultSheetTest, LoadersFillTheScreenAndPlaceTheEditor)
     BookingCode_KeyDown(host, 13, 0);
     EXPECT_EQ(boxes["RegNo"], "5");
     EXPECT_EQ(grid->Rows(), 4);
+}
+
+TEST_F(ResultSheetTest, HaemogramOfAManWithAHighHaemoglobin)
+{
+    AddBooking(1, 5, {{4, 0}});  // HEMO of the delivered catalogue, a man of 30
+    ShowLines(LoadByRegNo(5).lines);
+    ASSERT_EQ(grid->Rows(), 19 + 2);
+    int haemoglobin = 0;
+    for (int row = 1; row <= 19; ++row)
+        if (Cell(row, ColItem) == "Haemoglobin")
+            haemoglobin = row;
+    ASSERT_GT(haemoglobin, 0);
+    EXPECT_EQ(Cell(haemoglobin, ColNormal), "13.0 - 17.0");
+    EXPECT_EQ(Cell(haemoglobin, ColProfile), "4");
+    EXPECT_EQ(editor->maxLength(), 255);
+
+    for (int row = 1; row < haemoglobin; ++row)
+        Key(Qt::Key_Down);
+    ASSERT_EQ(grid->Row(), haemoglobin);
+    Type("18");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(haemoglobin, ColResult), "*18");
+    EXPECT_EQ(grid->CellForeColor(haemoglobin, ColResult), QColor(255, 0, 0));
+}
+
+TEST_F(ResultSheetTest, FormulasRunAgainFromRow12)
+{
+    QVector<Line> lines;
+    for (int row = 1; row <= 13; ++row)
+        lines << MakeLine("1", QString::number(row), "Line", QString::number(row), "", "S" + QString::number(row));
+    lines[0].cells[ColFormula] = "A";
+    lines[10].cells[ColTestId] = "5655";
+    lines[10].cells[ColFormula] = "A*5";  // row 11: not run again
+    lines[11].cells[ColTestId] = "5655";
+    lines[11].cells[ColFormula] = "A*50";
+    ShowLines(lines);
+    sheet->GetValuesOfFormula();
+    EXPECT_EQ(Cell(11, ColResult), "11");
+    EXPECT_EQ(Cell(12, ColResult), "50");
+    EXPECT_TRUE(prompter.Records().isEmpty());
+}
+
+TEST(ResultPartTest, FindsTheSheetAndFillsTheFormsBoxes)
+{
+    TestProgramFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    Globel::OpenMainDeredarions(folder.MainDb());
+    Forms::ScriptedPrompter prompter;
+    QWidget form;
+    auto *grid = new FlexGrid(&form);
+    grid->setObjectName("Grd_TestResult");
+    for (const char *name : {"RegNo", "Dated", "BookingID", "Patient"})
+        (new QLineEdit(&form))->setObjectName(name);
+    auto *remark = new RichTextBox(&form);
+    remark->setObjectName("Txt_input");
+    ResultPart part(&form, Screen::Booking);
+    int refreshed = 0;
+    part.Host().refresh = [&] { ++refreshed; };
+    ASSERT_TRUE(Forms::FindControlAs<QLineEdit>(&form, "Txt_GrdTestResult"));
+    EXPECT_EQ(grid->ColWidth(ColUnit), 5);
+
+    Globel::Deredarion().Execute("Insert Into Booking (BookingID, RegNo, Dated, Patient, Remark, AgeYear, Sex) "
+                                 "Values (1, 5, ?, 'Asha', 'fasting', 30, 'F')", {QDate(2026, 3, 14)});
+    Globel::Deredarion().Execute("Insert Into BookingItem (BookingID, ItemOrder, TestID, IsOk) Values (1, 1, 4, 0)");
+    Forms::FindControlAs<QLineEdit>(&form, "RegNo")->setText("5");
+    Forms::FindControlAs<QLineEdit>(&form, "Dated")->setText("14/03/2026");
+    part.RegNo_KeyDown(13, 0);
+    EXPECT_EQ(Forms::FindControlAs<QLineEdit>(&form, "Patient")->text(), "Asha");
+    EXPECT_EQ(Forms::FindControlAs<QLineEdit>(&form, "BookingID")->text(), "1");
+    EXPECT_EQ(remark->Text(), "fasting");
+    EXPECT_EQ(grid->Rows(), 21);
+    EXPECT_EQ(grid->TextMatrix(8, ColNormal), "12.0 - 15.0");  // a woman's haemoglobin
+    Forms::FindControlAs<QLineEdit>(&form, "RegNo")->setText("6");
+    part.RegNo_KeyDown(13, 0);
+    EXPECT_EQ(refreshed, 1);
+    Globel::CloseDeredarions();
 }

@@ -84,8 +84,8 @@ TEST(Formula, EvaluationTable)
         {"one-character total keeps the typed text", abc, "A+B", true, Kind::NoValue, "", {}},
         {"closing bracket asks even unasked", hb, "(HB)", true, Kind::Offer, "12", {}},
         {"division by zero offers nothing", hb, "HB/0", false, Kind::NoValue, "", {"Division by zero"}},
-        {"limit not a number", hb, "HB<abc", false, Kind::Failure, "", {}},
-        {"bracket without its close", hb, "(HB*3", false, Kind::Failure, "", {}},
+        {"limit not a number", hb, "HB<abc", false, Kind::Failure, "Type mismatch", {}},
+        {"bracket without its close", hb, "(HB*3", false, Kind::Failure, "Invalid procedure call or argument", {}},
     };
     for (const Case &c : cases) {
         const int row = c.rows.size();

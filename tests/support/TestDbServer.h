@@ -1,0 +1,33 @@
+#pragma once
+// A database server of the test program's own: made in a temporary folder on
+// first use, reachable only through a socket in that folder, stopped when the
+// program ends. When the program runs as root the server runs as "nobody"
+// (the server refuses root). Tests skip with the reason when no server can be
+// made (the server's programs not installed).
+#include <QString>
+
+namespace TestDbServer {
+
+// Whether a server is running; otherwise why not.
+bool Available(QString *reason = nullptr);
+
+// A connection string to a fresh, empty schema of its own on the server
+// (one per call, so tests never see each other's tables).
+QString FreshDatabase();
+
+// The server's own connection string (no schema chosen).
+QString AdminConnection();
+
+// Stops the server and starts it again on the same data, for tests of a
+// server that goes away.
+void Stop();
+void Start();
+
+} // namespace TestDbServer
+
+#define TARVO_REQUIRE_DB_SERVER()                                                                   \
+    do {                                                                                            \
+        QString whyNot_;                                                                            \
+        if (!TestDbServer::Available(&whyNot_))                                                     \
+            GTEST_SKIP() << "No database server for this test: " << whyNot_.toStdString();          \
+    } while (0)
