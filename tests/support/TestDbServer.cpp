@@ -35,6 +35,9 @@ struct Server {
             exe = QStringLiteral("runuser");
         }
         p.setProcessChannelMode(QProcess::MergedChannels);
+        // The server's programs start in its own folder: the test's folder
+        // may be closed to the user they run as.
+        p.setWorkingDirectory(dir->path());
         p.start(exe, all);
         if (!p.waitForFinished(120000)) {
             p.kill();
