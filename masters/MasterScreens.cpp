@@ -3,6 +3,7 @@
 #include "masters/Frm_Doctor.h"
 #include "masters/Frm_OutLab.h"
 #include "masters/Frm_Test.h"
+#include "masters/Frm_TestProfile.h"
 #include "platform/forms/ScreenRegistry.h"
 
 namespace Masters {
@@ -12,6 +13,8 @@ void RegisterScreens()
     auto &registry = Forms::ScreenRegistry::Instance();
     registry.Register(
         {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});
+    registry.Register({QStringLiteral("Frm_TestProfile"), [] { return new Frm_TestProfile(); },
+                       Forms::Placement::Child, QStringLiteral("Profile")});
     registry.Register({QStringLiteral("Frm_Doctor"), [] { return new Frm_Doctor(); }, Forms::Placement::Child,
                        QStringLiteral("doctor")});
     // Opened only by a routine of the main window that no menu entry calls.
