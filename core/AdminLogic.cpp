@@ -5,6 +5,7 @@
 #include "core/LoginLogic.h"
 #include "core/schema/PasswordHash.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/values/Dates.h"
 #include "platform/values/Values.h"
 
 namespace Admin {
@@ -208,6 +209,62 @@ QVector<RightsRow> AdminRightsRows()
     return ReadRightsRows(QStringLiteral("Select * From Authority where ucase(usercode) ='ADMIN'and "
                                          "ucase(FirmName) = UCase(?) Order By SNo "),
                           {LoginLogic::DefaultFirmName()});
+}
+
+// ------------------------------------------------------ small windows
+
+QString VersionText()
+{
+    return QStringLiteral("Version %1.%2.%3").arg(TARVO_VERSION_MAJOR).arg(TARVO_VERSION_MINOR).arg(TARVO_VERSION_PATCH);
+}
+
+QString StatusCaption(const QDate &day)
+{
+    return QStringLiteral("Today Status  ") + QStringLiteral("%1/%2/%3")
+                                                  .arg(day.day(), 2, 10, QLatin1Char('0'))
+                                                  .arg(Values::MonthAbbreviation(day.month()))
+                                                  .arg(day.year(), 4, 10, QLatin1Char('0'));
+}
+
+const char *const StatusSql =
+    "Select Distinct Booking.BookingID, Booking.RegNo, Booking.CentreCode, Booking.BookingCode, Booking.Patient, "
+    "PatientTest.Tests, IIf(BookingItem.IsOk = 0, 'Not Completed', 'Completed') As Result, "
+    "IIf(BookingItem.IsPrinted = 0, 'Not Printed', 'Printed') As Printing "
+    "From ((Booking Inner Join BookingItem On Booking.BookingID = BookingItem.BookingID) "
+    "Inner Join Test On BookingItem.TestID = Test.TestID) "
+    "Inner Join PatientTest On Booking.BookingID = PatientTest.BookingID "
+    "Where Booking.Dated = ? And BookingItem.IsOk = 0 And BookingItem.IsPrinted = 0 "
+    "Order By Booking.BookingCode, Booking.Dated";
+
+namespace {
+Entry::Bindings ReminderBindings()
+{
+    Entry::Bindings b;
+    b.table = QStringLiteral("reminder");
+    b.fields = {{QStringLiteral("MsgTo"), Entry::Kind::Text, false},
+                {QStringLiteral("Subject"), Entry::Kind::Text, false},
+                {QStringLiteral("Reminder"), Entry::Kind::Text, false},
+                {QStringLiteral("MsgFrom"), Entry::Kind::Text, false}};
+    return b;
+}
+} // namespace
+
+ReminderLogic::ReminderLogic() : Logic(ReminderBindings()) {}
+
+bool ReminderLogic::Validate()
+{
+    if (Fields[QStringLiteral("Subject")].trimmed().isEmpty())
+        return Refuse(QStringLiteral("Please fill subject "), Entry::Channel::Box, QStringLiteral("Subject"));
+    return true;
+}
+
+Globel::SaveStatus ReminderLogic::Write(Db::Connection &db)
+{
+    db.Execute(QStringLiteral("Insert Into reminder (Dated, Timed, MsgFrom, MsgTo, Subject, Reminder) "
+                              "Values (?, ?, ?, ?, ?, ?)"),
+               {Dated, Hour, Globel::Settings.UserCode, Fields[QStringLiteral("MsgTo")],
+                Fields[QStringLiteral("Subject")], Fields[QStringLiteral("Reminder")]});
+    return Globel::SaveStatus::Saved;
 }
 
 } // namespace Admin

@@ -3,6 +3,7 @@
 // and their rights.
 #include "core/EntryLogic.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -98,5 +99,39 @@ QStringList UserModules(const QString &userCode);
 // The statement of the full list: ADMIN's rows in the firm of the
 // installation ("FirmName" of TarvoLab.ini, else the delivered firm).
 QVector<RightsRow> AdminRightsRows();
+
+// ------------------------------------------------------ small windows
+
+// The logic of a window that only shows (about, status): nothing to save.
+class ViewLogic : public Entry::Logic {
+public:
+    explicit ViewLogic(const QString &table) : Logic(Entry::Bindings{table, {}, std::nullopt}) {}
+
+protected:
+    bool Validate() override { return false; }
+    Globel::SaveStatus Write(Db::Connection &) override { return Globel::SaveStatus::Refused; }
+};
+
+// "Version " and the program's major, minor and revision numbers.
+QString VersionText();
+
+// The status window's caption for a day: "Today Status  05/Jan/2025"
+// (English month names whatever the locale).
+QString StatusCaption(const QDate &day);
+// Today's bookings that still have a booked test neither resulted nor
+// printed, one row per booking (the day is the statement's parameter).
+extern const char *const StatusSql;
+
+// The reminder window's "&Save": a row of reminder from the logged-in user.
+class ReminderLogic : public Entry::Logic {
+public:
+    ReminderLogic();
+    QDate Dated;
+    int Hour = 0;
+
+protected:
+    bool Validate() override;
+    Globel::SaveStatus Write(Db::Connection &db) override;
+};
 
 } // namespace Admin

@@ -17,6 +17,12 @@
 namespace Globel {
 
 SettingsRecord Settings;
+
+bool IsAdmin()
+{
+    return Settings.UserCode.trimmed().toUpper() == QLatin1String("ADMIN");
+}
+
 PrintJobRecord PrintJob;
 
 namespace {

@@ -36,6 +36,10 @@ struct SettingsRecord {
 };
 extern SettingsRecord Settings;
 
+// Whether the logged-in user is the administrator: the login code, trimmed,
+// in capitals, is "ADMIN". Guards the keys that reach every table.
+bool IsAdmin();
+
 // The print job shared by the report engine.
 struct PrintJobRecord {
     QString ReportName;    // "TESTRESULT", "TESTRESULTWH", "TESTRESULTPARTLY", ...

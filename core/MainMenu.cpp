@@ -15,14 +15,14 @@ QVector<Entry> &Table()
     // name, caption, parent, kind, screen, to front, built
     static QVector<Entry> entries = {
         {"Mnu_Master", "&Master", "", T, "", false, true},
-        {"OwnerProfile", "Owner Profile", "Mnu_Master", F, "Frm_Owner", false, false},
+        {"OwnerProfile", "Owner Profile", "Mnu_Master", F, "Frm_Owner", false, true},
         {"Bla1", "-", "Mnu_Master", S, "", false, true},
         {"doctor", "Doctor Profile", "Mnu_Master", F, "Frm_Doctor", false, true},
-        {"ReviseDoctor", "Revise Doctor", "Mnu_Master", A, "", false, false},
+        {"ReviseDoctor", "Revise Doctor", "Mnu_Master", A, "", false, true},
         {"Bla2", "-", "Mnu_Master", S, "", false, true},
         {"Test", "Test Profile", "Mnu_Master", F, "Frm_Test", false, true},
         {"Profile", "Profile", "Mnu_Master", F, "Frm_TestProfile", true, true},
-        {"Revisetest", "Revise Test", "Mnu_Master", A, "", false, false},
+        {"Revisetest", "Revise Test", "Mnu_Master", A, "", false, true},
         {"SpecialNotes", "Special Notes", "Mnu_Master", F, "Frm_SPLNote", true, false},
         {"Bla17", "-", "Mnu_Master", S, "", false, true},
         {"CollectionCentre", "Centre", "Mnu_Master", F, "Frm_Centre", true, false},

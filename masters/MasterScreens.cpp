@@ -2,14 +2,18 @@
 
 #include "masters/Frm_Doctor.h"
 #include "masters/Frm_OutLab.h"
+#include "masters/Frm_Owner.h"
 #include "masters/Frm_Test.h"
 #include "masters/Frm_TestProfile.h"
+#include "masters/ReviseLists.h"
 #include "platform/forms/ScreenRegistry.h"
 
 namespace Masters {
 
 void RegisterScreens()
 {
+    RegisterReviseLists();
+    RegisterOwnerScreens();
     auto &registry = Forms::ScreenRegistry::Instance();
     registry.Register(
         {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});

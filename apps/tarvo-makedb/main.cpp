@@ -5,6 +5,13 @@
 //   tarvo-makedb --check FOLDER
 //   tarvo-makedb --upgrade FOLDER
 //   tarvo-makedb --files FOLDER
+//   tarvo-makedb --server CONNINFO [--cell-server CONNINFO] [--force] [--demo] [--admin-password-file FILE]
+//   tarvo-makedb --copy FOLDER --server CONNINFO [--cell-server CONNINFO] [--force]
+//
+// --server makes the laboratory database in an empty database on a server
+// (a libpq connection string or service=name; no password in it), and the
+// cell-data tables in the one --cell-server names. --copy copies the
+// folder's two files there instead, row for row, and checks the copy.
 //
 // Building a folder also writes the shipped files it lacks (report
 // definitions, ...); --files writes only those.
@@ -17,6 +24,9 @@
 // the environment variable TARVO_ADMIN_PASSWORD; there is no default.
 #include "core/schema/ProgramFiles.h"
 #include "core/schema/Schema.h"
+#include "core/schema/ServerCopy.h"
+
+#include "platform/db/Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +44,8 @@ int Usage()
                "       tarvo-makedb --check FOLDER\n"
                "       tarvo-makedb --files FOLDER\n"
                "       tarvo-makedb --upgrade FOLDER\n"
+               "       tarvo-makedb --server CONNINFO [--cell-server CONNINFO] [--force] [--demo] [--admin-password-file FILE]\n"
+               "       tarvo-makedb --copy FOLDER --server CONNINFO [--cell-server CONNINFO] [--force]\n"
                "The first ADMIN password comes from --admin-password-file or TARVO_ADMIN_PASSWORD.\n",
                stderr);
     return 2;
@@ -74,6 +86,71 @@ bool DemoPrinters(const QString &folder, QString *error)
     return true;
 }
 
+// The first ADMIN password from the file or the environment; empty (and
+// told) when there is none.
+QString AdminPassword(const QString &passwordFile)
+{
+    QString password;
+    if (!passwordFile.isEmpty()) {
+        QFile file(passwordFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Say(stderr, QStringLiteral("tarvo-makedb: cannot read %1: %2").arg(passwordFile, file.errorString()));
+            return QString();
+        }
+        QTextStream in(&file);
+        password = in.readLine();
+    } else {
+        password = qEnvironmentVariable("TARVO_ADMIN_PASSWORD");
+    }
+    if (password.trimmed().isEmpty())
+        Say(stderr, QStringLiteral("tarvo-makedb: no ADMIN password: give --admin-password-file FILE "
+                                   "or set TARVO_ADMIN_PASSWORD"));
+    return password;
+}
+
+// Makes (or, with a folder, copies) the laboratory database on a server.
+int ToServer(const QString &folder, const QString &server, const QString &cellServer, bool force, bool demo,
+             const QString &passwordFile)
+{
+    const QString password = folder.isEmpty() ? AdminPassword(passwordFile) : QString();
+    if (folder.isEmpty() && password.trimmed().isEmpty())
+        return 1;
+    const struct {
+        QString info;
+        bool cell;
+    } targets[] = {{server, false}, {cellServer, true}};
+    for (const auto &t : targets) {
+        if (t.info.isEmpty())
+            continue;
+        QString error;
+        try {
+            Db::Connection db;
+            db.OpenServer(t.info);
+            const QString file = t.cell ? QDir(QDir(folder).filePath(QLatin1String(Schema::CellFolderName)))
+                                              .filePath(QLatin1String(Schema::CellFileName))
+                                        : QDir(folder).filePath(QLatin1String(Schema::MainFileName));
+            const bool ok = folder.isEmpty() ? Schema::BuildServer(db, password, demo, t.cell, force, &error)
+                                             : Schema::CopyToServer(file, db, force, &error);
+            if (!ok) {
+                Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+                return 1;
+            }
+            if (!folder.isEmpty()) {
+                const QStringList differences = Schema::CompareWithServer(file, db);
+                for (const QString &d : differences)
+                    Say(stderr, QStringLiteral("tarvo-makedb: ") + d);
+                if (!differences.isEmpty())
+                    return 1;
+            }
+        } catch (const Db::Error &e) {
+            Say(stderr, QStringLiteral("tarvo-makedb: ") + e.Description());
+            return 1;
+        }
+        Say(stdout, QStringLiteral("%1: %2 written").arg(t.info, t.cell ? QStringLiteral("cell data") : QStringLiteral("laboratory database")));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,8 +158,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
-    bool check = false, upgrade = false, force = false, demo = false, files = false;
-    QString folder, passwordFile;
+    bool check = false, upgrade = false, force = false, demo = false, files = false, copy = false;
+    QString folder, passwordFile, server, cellServer;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--check")) {
@@ -95,6 +172,12 @@ int main(int argc, char **argv)
             force = true;
         } else if (a == QLatin1String("--demo")) {
             demo = true;
+        } else if (a == QLatin1String("--copy")) {
+            copy = true;
+        } else if (a == QLatin1String("--server") || a == QLatin1String("--cell-server")) {
+            if (++i >= args.size())
+                return Usage();
+            (a == QLatin1String("--server") ? server : cellServer) = args[i];
         } else if (a == QLatin1String("--admin-password-file")) {
             if (++i >= args.size())
                 return Usage();
@@ -107,6 +190,11 @@ int main(int argc, char **argv)
         } else {
             folder = a;
         }
+    }
+    if (!server.isEmpty() || copy) {
+        if (server.isEmpty() || check || upgrade || files || copy == folder.isEmpty() || (copy && (demo || !passwordFile.isEmpty())))
+            return Usage();
+        return ToServer(copy ? folder : QString(), server, cellServer, force, demo, passwordFile);
     }
     if (folder.isEmpty())
         return Usage();
@@ -152,22 +240,9 @@ int main(int argc, char **argv)
     Schema::FolderOptions options;
     options.force = force;
     options.demo = demo;
-    if (!passwordFile.isEmpty()) {
-        QFile file(passwordFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            Say(stderr, QStringLiteral("tarvo-makedb: cannot read %1: %2").arg(passwordFile, file.errorString()));
-            return 1;
-        }
-        QTextStream in(&file);
-        options.adminPassword = in.readLine();
-    } else {
-        options.adminPassword = qEnvironmentVariable("TARVO_ADMIN_PASSWORD");
-    }
-    if (options.adminPassword.trimmed().isEmpty()) {
-        Say(stderr, QStringLiteral("tarvo-makedb: no ADMIN password: give --admin-password-file FILE "
-                                   "or set TARVO_ADMIN_PASSWORD"));
+    options.adminPassword = AdminPassword(passwordFile);
+    if (options.adminPassword.trimmed().isEmpty())
         return 1;
-    }
 
     QString error;
     if (!Schema::BuildProgramFolder(folder, options, &error)) {

@@ -3,7 +3,10 @@
 #include "core/AdminLogic.h"
 #include "core/MainMenu.h"
 #include "core/widgets/Frm_Authority.h"
+#include "core/widgets/Frm_Reminder.h"
 #include "core/widgets/Frm_Setting.h"
+#include "core/widgets/Frm_Status.h"
+#include "core/widgets/frmAbout.h"
 #include "core/widgets/frm_ChangePwd.h"
 #include "platform/forms/ScreenRegistry.h"
 
@@ -26,6 +29,13 @@ void RegisterScreens()
                        Forms::Placement::Child, QString()});
     registry.Register({QLatin1String(frm_ChangePwd::ScreenName), [] { return new frm_ChangePwd(); },
                        Forms::Placement::Modal, QStringLiteral("ChangeUserPassword")});
+    registry.Register({QStringLiteral("frmAbout"), [] { return new frmAbout(); }, Forms::Placement::Window,
+                       QStringLiteral("Aboutus")});
+    registry.Register({QStringLiteral("Frm_Status"), [] { return new Frm_Status(); }, Forms::Placement::Child,
+                       QString()});
+    registry.Register({QStringLiteral("Frm_Reminder"), [] { return new Frm_Reminder(); }, Forms::Placement::Child,
+                       QString()});
+    MainMenu::SetBuilt(QStringLiteral("Aboutus"), true);
     MainMenu::SetAction(QStringLiteral("ChangeUserPassword"), [] { ChangeUserPassword(); });
     MainMenu::SetBuilt(QStringLiteral("ProgramSettings"), true);
     MainMenu::SetBuilt(QStringLiteral("ChangeUserPassword"), true);

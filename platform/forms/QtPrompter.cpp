@@ -1,6 +1,8 @@
 #include "platform/forms/QtPrompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,6 +86,29 @@ bool QtPrompter::Input(const QString &prompt, const QString &title, const QStrin
     if (result)
         *result = ok ? text : QString();
     return ok;
+}
+
+bool QtPrompter::OpenFile(const FileRequest &request, QString *path)
+{
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(),
+                                                        request.title.isEmpty() ? ApplicationTitle() : request.title,
+                                                        request.folder, request.filter);
+    if (path)
+        *path = chosen;
+    return !chosen.isEmpty();
+}
+
+bool QtPrompter::SaveFile(const FileRequest &request, QString *path)
+{
+    QString start = request.folder;
+    if (!request.suggestedName.isEmpty())
+        start = start.isEmpty() ? request.suggestedName : QDir(start).filePath(request.suggestedName);
+    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                                        request.title.isEmpty() ? ApplicationTitle() : request.title,
+                                                        start, request.filter);
+    if (path)
+        *path = chosen;
+    return !chosen.isEmpty();
 }
 
 void QtPrompter::Status(const QString &text, const QString &imageKey)

@@ -14,6 +14,8 @@ public:
     bool Input(const QString &prompt, const QString &title,
                const QString &defaultText, QString *result) override;
     void Status(const QString &text, const QString &imageKey) override;
+    bool OpenFile(const FileRequest &request, QString *path) override;
+    bool SaveFile(const FileRequest &request, QString *path) override;
 
     // The main window installs its status bar here; an empty sink removes it.
     void SetStatusSink(StatusSink sink);

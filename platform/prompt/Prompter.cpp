@@ -40,6 +40,20 @@ Prompter &Fallback()
 
 Prompter::~Prompter() = default;
 
+bool Prompter::OpenFile(const FileRequest &, QString *path)
+{
+    if (path)
+        path->clear();
+    return false;
+}
+
+bool Prompter::SaveFile(const FileRequest &, QString *path)
+{
+    if (path)
+        path->clear();
+    return false;
+}
+
 void Prompter::Inform(const QString &text, const QString &title)
 {
     Message({text, title, Buttons::Ok, Icon::Information, Answer::Ok});
@@ -164,6 +178,36 @@ void ScriptedPrompter::Status(const QString &text, const QString &imageKey)
     m_statusImage = imageKey;
 }
 
+bool ScriptedPrompter::File(Kind kind, const FileRequest &request, QString *path)
+{
+    Record r;
+    r.kind = kind;
+    r.title = request.title;
+    r.buttons = Buttons::OkCancel;
+    r.defaultText = request.suggestedName;
+    r.folder = request.folder;
+    r.filter = request.filter;
+    Input_ in{false, QString()};
+    if (!m_files.isEmpty())
+        in = m_files.takeFirst();
+    r.answer = in.ok ? Answer::Ok : Answer::Cancel;
+    r.text = in.ok ? in.text : QString();
+    m_records.append(r);
+    if (path)
+        *path = r.text;
+    return in.ok;
+}
+
+bool ScriptedPrompter::OpenFile(const FileRequest &request, QString *path)
+{
+    return File(Kind::OpenFile, request, path);
+}
+
+bool ScriptedPrompter::SaveFile(const FileRequest &request, QString *path)
+{
+    return File(Kind::SaveFile, request, path);
+}
+
 QList<ScriptedPrompter::Record> ScriptedPrompter::Boxes() const
 {
     QList<Record> out;
@@ -187,6 +231,7 @@ void ScriptedPrompter::Clear()
     m_records.clear();
     m_answers.clear();
     m_inputs.clear();
+    m_files.clear();
     m_statusText.clear();
     m_statusImage.clear();
 }

@@ -19,6 +19,15 @@ enum class Icon { None, Information, Question, Warning, Critical };
 // box has no Cancel button to stand for that.
 enum class Answer { Ok, Cancel, Yes, No, Retry, Closed };
 
+// A file question: the title, the folder it opens in, the filter
+// ("Report files (*.rpt);;All files (*)") and, for a save, the name it proposes.
+struct FileRequest {
+    QString title;
+    QString folder;
+    QString filter;
+    QString suggestedName;
+};
+
 struct MessageRequest {
     QString text;   // exactly as the system words it (CR / CRLF kept)
     QString title;  // empty: the application title
@@ -42,6 +51,12 @@ public:
     // The message panel of the main window's status bar: a text and the key
     // of its status picture ("YES", "NO", or empty for none).
     virtual void Status(const QString &text, const QString &imageKey) = 0;
+
+    // The open-file and save-file questions: true and the chosen path in
+    // *path, or false and an empty path when cancelled. By default (a
+    // program without boxes) they are cancelled.
+    virtual bool OpenFile(const FileRequest &request, QString *path);
+    virtual bool SaveFile(const FileRequest &request, QString *path);
 
     // Short forms.
     void Inform(const QString &text, const QString &title = QString());
@@ -95,7 +110,7 @@ QString DisplayText(const QString &text);
 // The test double.
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Message, Input, Status };
+    enum class Kind { Message, Input, Status, OpenFile, SaveFile };
     struct Record {
         Kind kind = Kind::Message;
         QString text;
@@ -103,7 +118,9 @@ public:
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
         Answer defaultButton = Answer::Ok;
-        QString defaultText;  // input boxes
+        QString defaultText;  // input boxes; the proposed name of a save-file question
+        QString folder;       // file questions
+        QString filter;       // file questions
         QString imageKey;     // status texts
         Answer answer = Answer::Ok;  // what the box returned
     };
@@ -121,11 +138,17 @@ public:
     // Answers for the next input boxes: the text typed, or a Cancel.
     void Type(const QString &text) { m_inputs.append({true, text}); }
     void CancelInput() { m_inputs.append({false, QString()}); }
+    // Answers for the next file questions (open and save alike): the path
+    // chosen, or a Cancel. With none left a file question is cancelled.
+    void ChooseFile(const QString &path) { m_files.append({true, path}); }
+    void CancelFile() { m_files.append({false, QString()}); }
 
     Forms::Answer Message(const MessageRequest &request) override;
     bool Input(const QString &prompt, const QString &title,
                const QString &defaultText, QString *result) override;
     void Status(const QString &text, const QString &imageKey) override;
+    bool OpenFile(const FileRequest &request, QString *path) override;
+    bool SaveFile(const FileRequest &request, QString *path) override;
 
     const QList<Record> &Records() const { return m_records; }
     QList<Record> Boxes() const;          // message boxes only
@@ -136,10 +159,12 @@ public:
     void Clear();
 
 private:
+    bool File(Kind kind, const FileRequest &request, QString *path);
     struct Input_ { bool ok; QString text; };
     QList<Record> m_records;
     QList<Forms::Answer> m_answers;
     QList<Input_> m_inputs;
+    QList<Input_> m_files;
     QString m_statusText;
     QString m_statusImage;
     Prompter *m_previous = nullptr;

@@ -1,4 +1,5 @@
 #include "core/AdminLogic.h"
+#include "core/Clock.h"
 #include "core/GlobelUserSettings.h"
 #include "core/LoginLogic.h"
 #include "core/widgets/AdminScreens.h"
@@ -13,7 +14,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimeEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -362,6 +366,106 @@ TEST_F(AdminScreensTest, PasswordChangedFromTheMenuByKeyboardIsThenUsed)
     EXPECT_TRUE(prompter.BoxTexts().isEmpty()) << Boxes();
     EXPECT_TRUE(LoginLogic::CheckUser(Globel::Deredarion(), "ADMIN", "FRESH PASS"));
     EXPECT_FALSE(LoginLogic::CheckUser(Globel::Deredarion(), "ADMIN", TestProgramFolder::AdminPassword));
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------------------ small windows
+
+TEST_F(AdminScreensTest, StatusListsTodaysOpenBookingsOnce)
+{
+    Globel::ScopedClock clock(QDate(2025, 1, 5));
+    Exec("Insert Into Test (TestID, TestCode, TestName) Values (900, 'HB', 'Haemoglobin')");
+    Exec("Insert Into Test (TestID, TestCode, TestName) Values (901, 'SU', 'Sugar')");
+    const QVariantList today{QDate(2025, 1, 5)}, yesterday{QDate(2025, 1, 4)};
+    Exec("Insert Into Booking (BookingID, BookingCode, Dated, Patient, RegNo) Values (1, 11, ?, 'Asha', 5)", today);
+    Exec("Insert Into Booking (BookingID, BookingCode, Dated, Patient) Values (2, 12, ?, 'Old')", yesterday);
+    Exec("Insert Into Booking (BookingID, BookingCode, Dated, Patient) Values (3, 13, ?, 'Done')", today);
+    Exec("Insert Into BookingItem (BookingID, TestID, IsOk, IsPrinted) Values (1, 900, 1, 0), (1, 901, 0, 0), "
+         "(2, 900, 0, 0), (3, 900, 1, 1)");
+    Exec("Insert Into PatientTest (BookingID, Tests) Values (1, 'HB,SU'), (2, 'HB'), (3, 'HB')");
+    QWidget *w = Forms::ScreenRegistry::Instance().Show("Frm_Status");
+    ASSERT_NE(w, nullptr) << Boxes();
+    EXPECT_EQ(w->windowTitle(), "Today Status  05/Jan/2025");
+    auto *grid = w->findChild<FlexGrid *>("Grd_Browse");
+    ASSERT_EQ(grid->Rows(), 2) << Boxes();
+    QStringList heads, row;
+    for (int c = 0; c < grid->Cols(); ++c) {
+        heads << grid->TextMatrix(0, c);
+        row << grid->TextMatrix(1, c);
+    }
+    EXPECT_EQ(heads, QStringList({"BOOKINGID", "REGNO", "CENTRECODE", "BOOKINGCODE", "PATIENT", "TESTS", "RESULT",
+                                  "PRINTING"}));
+    EXPECT_EQ(row, QStringList({"1", "5", "", "11", "Asha", "HB,SU", "Not Completed", "Not Printed"}));
+    EXPECT_EQ(grid->ColWidth(0), 5);
+}
+
+TEST_F(AdminScreensTest, ReminderSavesTheHourAndListsTodaysOnF1)
+{
+    Globel::ScopedClock clock(QDateTime(QDate(2025, 1, 5), QTime(9, 0)));
+    Globel::Settings.UserCode = "ADMIN";
+    Exec("Insert Into reminder (Dated, Timed, Subject, Reminder) Values (?, 8, 'Old note', 'x')",
+         {QDate(2025, 1, 4)});
+    QWidget *w = Forms::ScreenRegistry::Instance().Show("Frm_Reminder");
+    ASSERT_NE(w, nullptr) << Boxes();
+    w->findChild<QTimeEdit *>("Timed")->setTime(QTime(14, 35));
+    auto *subject = w->findChild<QLineEdit *>("Subject");
+    auto *to = w->findChild<QLineEdit *>("MsgTo");
+    auto *save = w->findChild<QPushButton *>("Cmd_Ok");
+    Focus(to);
+    Type("Ravi");
+    subject->setText("   ");
+    save->click();
+    EXPECT_EQ(prompter.BoxTexts(), QStringList({"Please fill subject "}));
+    EXPECT_EQ(Value("Select Count(*) From reminder"), "1");
+
+    prompter.Clear();
+    subject->setText("Calibration");
+    w->findChild<QPlainTextEdit *>("Reminder")->setPlainText("Run the controls\nbefore nine");
+    save->click();
+    EXPECT_TRUE(prompter.BoxTexts().isEmpty()) << Boxes();
+    EXPECT_EQ(Value("Select Timed || '|' || msgFrom || '|' || msgTo || '|' || Dated From reminder "
+                    "Where Subject = 'Calibration'"),
+              "14|ADMIN|Ravi|2025-01-05");
+    EXPECT_EQ(subject->text(), "");
+    EXPECT_EQ(to->text(), "");
+
+    QStringList listed;
+    QTimer::singleShot(0, [&listed] {
+        Frm_Browse *browse = Frm_Browse::Current();
+        if (!browse)
+            return;
+        FlexGrid *grid = browse->Grd_Browse();
+        for (int r = 1; r < grid->Rows(); ++r)
+            listed << grid->TextMatrix(r, 3);
+        grid->SetRow(1);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    Focus(to);
+    Key(Qt::Key_F1);
+    EXPECT_EQ(listed, QStringList({"Calibration"}));
+    EXPECT_EQ(subject->text(), "Calibration");
+    EXPECT_EQ(w->findChild<QLineEdit *>("MsgFrom")->text(), "ADMIN");
+    EXPECT_EQ(w->findChild<QTimeEdit *>("Timed")->time(), QTime(14, 0));
+}
+
+TEST_F(AdminScreensTest, AboutShowsTheVersionAndClosesOnEsc)
+{
+    LogIn();
+    ASSERT_NE(main, nullptr) << Boxes();
+    QAction *entry = main->MenuControl("Aboutus");
+    ASSERT_TRUE(entry->isEnabled() && entry->isVisible());
+    entry->trigger();
+    QPointer<QWidget> about = Forms::ScreenRegistry::Instance().Instance("frmAbout");
+    ASSERT_FALSE(about.isNull());
+    EXPECT_EQ(about->windowTitle(), "About VudozIrez");
+    EXPECT_TRUE(about->findChild<QLabel *>("lblVersion")->text().contains(QRegularExpression("^Version \\d+\\.\\d+\\.\\d+$")));
+    Focus(about->findChild<QPushButton *>("cmdOK"));
+    Key(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(about.isNull() || !about->isVisible());
 }
 
 } // namespace

@@ -79,6 +79,8 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesCaptionsAndOrder)
 
 TEST_F(MainWindowTest, RightsShowGrantedEntriesAndDisableTheRest)
 {
+    // An entry as if its action were not built.
+    MainMenu::SetBuilt("ReviseDoctor", false);
     window->ApplyRights({"&Master", "-", "Revise Doctor", "R&eports", "WallPaper", "&Options"});
     EXPECT_TRUE(Visible("Mnu_Master"));
     EXPECT_TRUE(Visible("Bla1"));
@@ -96,10 +98,11 @@ TEST_F(MainWindowTest, RightsShowGrantedEntriesAndDisableTheRest)
     // built yet is disabled with a tooltip.
     EXPECT_FALSE(Enabled("OwnerProfile"));
     EXPECT_FALSE(Enabled("ReviseDoctor"));
-    EXPECT_EQ(window->MenuControl("ReviseDoctor")->toolTip(), MainMenu::NotAvailableText);
+    EXPECT_EQ(window->MenuControl("SpecialNotes")->toolTip(), MainMenu::NotAvailableText);
     EXPECT_TRUE(Enabled("WallPaper"));
     EXPECT_TRUE(window->IsGranted("reviseDoctor"));
     EXPECT_FALSE(window->IsGranted("booking"));
+    MainMenu::SetBuilt("ReviseDoctor", true);
 
     window->ApplyRights({});
     for (const MainMenu::Entry &e : MainMenu::Entries())

@@ -211,3 +211,16 @@ TEST(NetReport, EmptiedFileByFileAndStopsAtOneThatStays)
 }
 
 } // namespace
+
+TEST(IsAdmin, TheLoginCodeTrimmedInCapitals)
+{
+    const QString before = Globel::Settings.UserCode;
+    const struct { const char *code; bool admin; } cases[] = {
+        {"ADMIN", true}, {"admin", true}, {" Admin ", true}, {"ADMIN2", false}, {"", false}, {"AD MIN", false},
+    };
+    for (const auto &c : cases) {
+        Globel::Settings.UserCode = QString::fromLatin1(c.code);
+        EXPECT_EQ(Globel::IsAdmin(), c.admin) << c.code;
+    }
+    Globel::Settings.UserCode = before;
+}

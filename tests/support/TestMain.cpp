@@ -26,6 +26,16 @@ public:
             result->clear();
         return false;
     }
+    bool OpenFile(const Forms::FileRequest &request, QString *path) override
+    {
+        ADD_FAILURE() << "an open-file question no test scripted: " << request.title.toStdString();
+        return Prompter::OpenFile(request, path);
+    }
+    bool SaveFile(const Forms::FileRequest &request, QString *path) override
+    {
+        ADD_FAILURE() << "a save-file question no test scripted: " << request.title.toStdString();
+        return Prompter::SaveFile(request, path);
+    }
     void Status(const QString &text, const QString &imageKey) override
     {
         Forms::DefaultQtPrompter().Status(text, imageKey);

@@ -63,6 +63,29 @@ TEST(Prompter, ScriptedPrompterRestoresThePreviousOne)
     EXPECT_EQ(&CurrentPrompter(), before);
 }
 
+TEST(Prompter, ScriptedFileQuestionsTakeTheirAnswersInOrderAndCancelWhenUnscripted)
+{
+    ScriptedPrompter p;
+    p.ChooseFile("/tmp/a.rpt");
+    p.CancelFile();
+    QString path = "old";
+    EXPECT_TRUE(p.OpenFile({"Pick", "/tmp", "Reports (*.rpt)", ""}, &path));
+    EXPECT_EQ(path, "/tmp/a.rpt");
+    EXPECT_FALSE(p.SaveFile({"Save", "/b", "", "x.bak"}, &path));
+    EXPECT_TRUE(path.isEmpty());
+    path = "old";
+    EXPECT_FALSE(p.OpenFile({}, &path));
+    EXPECT_TRUE(path.isEmpty());
+    ASSERT_EQ(p.Records().size(), 3);
+    EXPECT_EQ(p.Records()[0].kind, ScriptedPrompter::Kind::OpenFile);
+    EXPECT_EQ(p.Records()[0].folder, "/tmp");
+    EXPECT_EQ(p.Records()[0].filter, "Reports (*.rpt)");
+    EXPECT_EQ(p.Records()[1].kind, ScriptedPrompter::Kind::SaveFile);
+    EXPECT_EQ(p.Records()[1].defaultText, "x.bak");
+    EXPECT_EQ(p.Records()[1].answer, Answer::Cancel);
+    EXPECT_TRUE(p.BoxTexts().isEmpty());
+}
+
 TEST(Prompter, DisplayTextTurnsCarriageReturnsIntoLines)
 {
     EXPECT_EQ(DisplayText("a\r\nb\rc\nd"), "a\nb\nc\nd");
