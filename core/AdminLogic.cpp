@@ -144,11 +144,6 @@ void UsersLogic::Saved()
 
 // ------------------------------------------------------------ rights
 
-bool IsAdminUser(const QString &userCode)
-{
-    return userCode.trimmed().toUpper() == QLatin1String("ADMIN");
-}
-
 RightsLogic::RightsLogic() : Logic(RightsBindings()) {}
 
 bool RightsLogic::Validate()
@@ -157,7 +152,7 @@ bool RightsLogic::Validate()
         return Refuse(QStringLiteral("Please Check User Code"), Entry::Channel::Information);
     if (Ticked.isEmpty())
         return Refuse(QStringLiteral("Atleast One Authority Must Be Assign"), Entry::Channel::Information);
-    if (!IsAdminUser(Globel::Settings.UserCode))
+    if (!Globel::IsAdmin())
         return Refuse(QStringLiteral("Only Admin Can Save Rights"), Entry::Channel::Information);
     return true;
 }

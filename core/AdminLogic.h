@@ -61,9 +61,6 @@ protected:
 
 // ------------------------------------------------------------ rights
 
-// True for the administrator's login (the user code ADMIN, any case).
-bool IsAdminUser(const QString &userCode);
-
 // One node of the rights tree as saved: its text and whether it is a
 // group (a child of the root).
 struct RightsNode {

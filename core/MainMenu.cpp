@@ -25,7 +25,7 @@ QVector<Entry> &Table()
         {"Revisetest", "Revise Test", "Mnu_Master", A, "", false, true},
         {"SpecialNotes", "Special Notes", "Mnu_Master", F, "Frm_SPLNote", true, false},
         {"Bla17", "-", "Mnu_Master", S, "", false, true},
-        {"CollectionCentre", "Centre", "Mnu_Master", F, "Frm_Centre", true, false},
+        {"CollectionCentre", "Centre", "Mnu_Master", F, "Frm_Centre", true, true},
         {"SampleList", "Sample List", "Mnu_Master", F, "Frm_Sample", true, false},
         {"Mnu_Transaction", "&Transaction", "", T, "", false, true},
         {"booking", "Booking", "Mnu_Transaction", F, "Frm_Booking", true, false},

@@ -1,5 +1,6 @@
 #include "masters/MasterScreens.h"
 
+#include "masters/Frm_Centre.h"
 #include "masters/Frm_Doctor.h"
 #include "masters/Frm_OutLab.h"
 #include "masters/Frm_Owner.h"
@@ -19,6 +20,8 @@ void RegisterScreens()
         {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});
     registry.Register({QStringLiteral("Frm_TestProfile"), [] { return new Frm_TestProfile(); },
                        Forms::Placement::Child, QStringLiteral("Profile")});
+    registry.Register({QStringLiteral("Frm_Centre"), [] { return new Frm_Centre(); }, Forms::Placement::Child,
+                       QStringLiteral("CollectionCentre")});
     registry.Register({QStringLiteral("Frm_Doctor"), [] { return new Frm_Doctor(); }, Forms::Placement::Child,
                        QStringLiteral("doctor")});
     // Opened only by a routine of the main window that no menu entry calls.

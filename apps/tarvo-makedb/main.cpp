@@ -58,7 +58,8 @@ void Say(FILE *to, const QString &text)
 }
 
 // The demonstration folder prints into files: dot-matrix pages into
-// Printer/dotmatrix.prn, laser pages into Printer/laser.pdf.
+// Printer/dotmatrix.prn, laser pages into Printer/laser.pdf. Its backup
+// windows open with the access codes the README gives.
 bool DemoPrinters(const QString &folder, QString *error)
 {
     const QString printed = QDir(folder).absoluteFilePath(QStringLiteral("Printer"));
@@ -74,6 +75,12 @@ bool DemoPrinters(const QString &folder, QString *error)
             ini.setValue(QStringLiteral("File"), printed + QStringLiteral("/dotmatrix.prn"));
         if (!ini.contains(QStringLiteral("LaserPdf")))
             ini.setValue(QStringLiteral("LaserPdf"), printed + QStringLiteral("/laser.pdf"));
+        ini.endGroup();
+        ini.beginGroup(QStringLiteral("Backup"));
+        if (!ini.contains(QStringLiteral("BackupCode")))
+            ini.setValue(QStringLiteral("BackupCode"), QStringLiteral("demobk"));
+        if (!ini.contains(QStringLiteral("CopyCode")))
+            ini.setValue(QStringLiteral("CopyCode"), QStringLiteral("!#$-+.:?@*"));
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError) {

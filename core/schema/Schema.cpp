@@ -644,16 +644,21 @@ bool BuildProgramFolder(const QString &folder, const FolderOptions &options, QSt
         && place(cellPath, [&](const QString &p) { return BuildCell(p, error); });
 }
 
-QStringList Check(const QString &folder)
+QStringList CheckMainFile(const QString &path)
 {
     QStringList problems;
     QString error;
-    {
-        Db expected;
-        if (!ExpectedMain(expected, &error))
-            return {error};
-        CompareDatabase(MainPath(folder), expected, MainRequiredRows(), &problems);
-    }
+    Db expected;
+    if (!ExpectedMain(expected, &error))
+        return {error};
+    CompareDatabase(path, expected, MainRequiredRows(), &problems);
+    return problems;
+}
+
+QStringList Check(const QString &folder)
+{
+    QStringList problems = CheckMainFile(MainPath(folder));
+    QString error;
     {
         Db expected;
         if (!ExpectedCell(expected, &error))

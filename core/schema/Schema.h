@@ -57,6 +57,8 @@ bool BuildProgramFolder(const QString &folder, const FolderOptions &options,
 // trigger or index whose definition differs from the scripts' (an older
 // database keeps its old ones until Upgrade); empty when all is there.
 QStringList Check(const QString &folder);
+// The same for one main database file at any path (a backup copy).
+QStringList CheckMainFile(const QString &path);
 
 // Brings the saved queries, their triggers and the indexes of both files of
 // an existing folder to the scripts: adds the missing ones and replaces those

@@ -2,6 +2,7 @@
 
 #include "core/AdminLogic.h"
 #include "core/MainMenu.h"
+#include "core/widgets/BackupScreens.h"
 #include "core/widgets/Frm_Authority.h"
 #include "core/widgets/Frm_Reminder.h"
 #include "core/widgets/Frm_Setting.h"
@@ -35,6 +36,14 @@ void RegisterScreens()
                        QString()});
     registry.Register({QStringLiteral("Frm_Reminder"), [] { return new Frm_Reminder(); }, Forms::Placement::Child,
                        QString()});
+    registry.Register({QStringLiteral("Frm_Backup"), [] { return new Frm_Backup(); }, Forms::Placement::Window,
+                       QStringLiteral("Backup")});
+    registry.Register({QStringLiteral("Frm_Restore"), [] { return new Frm_Restore(); }, Forms::Placement::Window,
+                       QStringLiteral("UseBackup")});
+    registry.Register({QStringLiteral("Frm_CopyBackup"), [] { return new Frm_CopyBackup(); },
+                       Forms::Placement::Window, QString()});
+    MainMenu::SetBuilt(QStringLiteral("Backup"), true);
+    MainMenu::SetBuilt(QStringLiteral("UseBackup"), true);
     MainMenu::SetBuilt(QStringLiteral("Aboutus"), true);
     MainMenu::SetAction(QStringLiteral("ChangeUserPassword"), [] { ChangeUserPassword(); });
     MainMenu::SetBuilt(QStringLiteral("ProgramSettings"), true);

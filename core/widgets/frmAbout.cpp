@@ -3,10 +3,8 @@
 #include "ui_frmAbout.h"
 
 #include "core/GlobelData.h"
-#include "core/MainMenu.h"
 #include "core/widgets/GlobelKeys.h"
-#include "core/GlobelMessages.h"
-#include "platform/forms/ScreenRegistry.h"
+#include "core/widgets/Frm_SqlResult.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,16 +29,26 @@ frmAbout::~frmAbout() = default;
 
 void frmAbout::EditTabOrder()
 {
-    Run([] {
+    Run([this] {
         const QString sql = QStringLiteral("Select * from Tabsetting order by TABORDER ");
-        if (!Globel::HasRecords(Globel::OpenRecordset(sql)))
+        Db::Recordset rows = Globel::OpenRecordset(sql);
+        if (!Globel::HasRecords(rows))
             return;
-        auto &registry = Forms::ScreenRegistry::Instance();
-        if (!registry.IsRegistered(QStringLiteral("Frm_SqlResult"))) {
-            Globel::ShowMessage(QStringLiteral("Tab order: ") + QLatin1String(MainMenu::NotAvailableText));
-            return;
+        auto *form = new Frm_SqlResult(this);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->setWindowTitle(QStringLiteral("Revise Tab Order by FrmName,TabOrder "));
+        try {
+            form->SetRecordSource(sql, rows);
+        } catch (...) {
+            delete form;
+            throw;
         }
-        registry.Show(QStringLiteral("Frm_SqlResult"));
+        form->SetColumnWidth(0, 2500);
+        form->SetColumnWidth(1, 2500);
+        form->SetColumnWidth(2, 2000);
+        form->setModal(false);
+        form->show();
+        form->raise();
     });
 }
 

@@ -3,13 +3,17 @@
 #include "core/GlobelUserSettings.h"
 #include "core/LoginLogic.h"
 #include "core/widgets/AdminScreens.h"
+#include "core/widgets/BackupScreens.h"
 #include "core/widgets/Frm_Authority.h"
+#include "core/widgets/Frm_SqlResult.h"
 #include "core/widgets/Frm_Setting.h"
 #include "core/widgets/frm_ChangePwd.h"
 #include "core/schema/PasswordHash.h"
 #include "tests/support/EntryScreenFixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -466,6 +470,195 @@ TEST_F(AdminScreensTest, AboutShowsTheVersionAndClosesOnEsc)
     Key(Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(about.isNull() || !about->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------------------------ backups
+
+class BackupScreensTest : public AdminScreensTest {
+protected:
+    void SetUp() override
+    {
+        AdminScreensTest::SetUp();
+        QFile ini(folder.FilePath("TarvoLab.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Backup]\nBackupCode=abcdef\nCopyCode=\"!#$-+.,:?@\"\n");
+    }
+    static void Press(QWidget *form, const char *button) { form->findChild<QPushButton *>(button)->click(); }
+    static bool Enabled(QWidget *form, const char *button) { return form->findChild<QPushButton *>(button)->isEnabled(); }
+    static void Code(QWidget *form, const QString &code) { form->findChild<QLineEdit *>("Txt_Checking")->setText(code); }
+    QString Patients(const QString &path)
+    {
+        Db::Connection c;
+        c.Open(path);
+        QStringList names;
+        for (Db::Recordset rs = c.OpenRecordset("Select Patient From Booking Order By BookingID"); !rs.Eof();
+             rs.MoveNext())
+            names << rs.Value(0).toString();
+        return names.join(",");
+    }
+    void Book(const QString &patient)
+    {
+        static int id = 100;
+        ++id;
+        Exec("Insert Into Booking (BookingID, BookingCode, Patient) Values (?, ?, ?)", {id, id, patient});
+    }
+};
+
+TEST_F(BackupScreensTest, CreateBackupUnlocksOnTheExactCodeAndCopiesIntoANewFolder)
+{
+    Book("Today");
+    auto *form = OpenFromMenu<Frm_Backup>("Backup", "Frm_Backup");
+    ASSERT_NE(form, nullptr) << Boxes();
+    EXPECT_FALSE(Enabled(form, "Cmd_Dest"));
+    for (const char *wrong : {"abcde", "ABCDEF", "abcdef "}) {
+        Code(form, wrong);
+        Press(form, "Cmd_Ok");
+        EXPECT_FALSE(Enabled(form, "Cmd_Dest")) << wrong;
+    }
+    Code(form, "abcdef");
+    Press(form, "Cmd_Ok");
+    EXPECT_TRUE(Enabled(form, "Cmd_Dest"));
+    Press(form, "Cmd_Cancle");
+    EXPECT_FALSE(Enabled(form, "Cmd_Dest"));
+    Press(form, "Cmd_Ok");
+    ASSERT_TRUE(Enabled(form, "Cmd_Dest"));
+
+    form->findChild<QLineEdit *>("Txt_Backup")->setText(" ");
+    const QString target = folder.FilePath("Monday");
+    prompter.ChooseFile(target);
+    Press(form, "Cmd_Dest");
+    ASSERT_EQ(prompter.Records().size(), 2) << Boxes();
+    EXPECT_EQ(prompter.Records()[0].kind, Forms::ScriptedPrompter::Kind::SaveFile);
+    EXPECT_EQ(prompter.Records()[0].title, "Data Backup ");
+    EXPECT_EQ(prompter.Records()[0].defaultText, "Backup");
+    EXPECT_EQ(prompter.BoxTexts(), QStringList({"Data Backup Saved"}));
+    EXPECT_EQ(form->findChild<QLabel *>("Lbl_Dest")->text(), target);
+    EXPECT_EQ(Patients(target + "/Data.mdb"), "Today");
+
+    // The same folder again: the error, the program still connected.
+    prompter.Clear();
+    prompter.ChooseFile(target);
+    Press(form, "Cmd_Dest");
+    ASSERT_EQ(prompter.BoxTexts().size(), 1);
+    EXPECT_TRUE(prompter.BoxTexts()[0].contains("exists already")) << Boxes();
+    Book("Later");
+    EXPECT_EQ(Patients(folder.MainDb()), "Today,Later");
+    EXPECT_EQ(Patients(target + "/Data.mdb"), "Today");
+}
+
+TEST_F(BackupScreensTest, UseBackupSwitchesUntilCloseDeredarion)
+{
+    Book("Main");
+    ASSERT_TRUE(QDir().mkdir(folder.FilePath("x")));
+    const QString copy = folder.FilePath("x/data.mdb");
+    Globel::Deredarion().BackupTo(copy);
+    auto *form = OpenFromMenu<Frm_Restore>("UseBackup", "Frm_Restore");
+    ASSERT_NE(form, nullptr) << Boxes();
+    EXPECT_EQ(form->windowTitle(), " ");
+
+    prompter.ChooseFile(copy);
+    Press(form, "Cmd_Restore");
+    EXPECT_EQ(prompter.BoxTexts(), QStringList({"Data connected\r" + copy})) << Boxes();
+    EXPECT_EQ(form->findChild<QLabel *>("Lbl_Successfully")->text(), "Successfully Deredared");
+    Book("OnCopy");
+    EXPECT_EQ(Patients(copy), "Main,OnCopy");
+    EXPECT_EQ(Patients(folder.MainDb()), "Main");
+
+    // A file of another program named data.mdb: the copy stays in use.
+    ASSERT_TRUE(QDir().mkdir(folder.FilePath("y")));
+    QFile::copy(folder.CellDb(), folder.FilePath("y/data.mdb"));
+    prompter.Clear();
+    prompter.ChooseFile(folder.FilePath("y/data.mdb"));
+    Press(form, "Cmd_Restore");
+    EXPECT_EQ(prompter.BoxTexts().size(), 1);
+    EXPECT_EQ(Globel::DeredarionString(), copy);
+
+    Press(form, "Cmd_Default");
+    EXPECT_EQ(form->findChild<QLabel *>("Lbl_Main")->text(), "Main Data connected");
+    Book("BackHome");
+    EXPECT_EQ(Patients(folder.MainDb()), "Main,BackHome");
+
+    const QString standard = QDir(folder.Path()).filePath("Data.mdb");
+    for (bool cancel : {false, true}) {
+        prompter.Clear();
+        if (cancel)
+            prompter.CancelFile();
+        else
+            prompter.ChooseFile(folder.FilePath("x/Data.bak"));
+        Press(form, "Cmd_Restore");
+        EXPECT_EQ(prompter.BoxTexts(), QStringList({"Default Data connected\rLocation :" + standard})) << cancel;
+        EXPECT_EQ(form->findChild<QLabel *>("lbl_Apppath")->text(), standard);
+    }
+    // E&xit hides it; the labels stay for the next showing.
+    Press(form, "Cmd_Exit");
+    EXPECT_EQ(Forms::ScreenRegistry::Instance().Instance("Frm_Restore"), form);
+}
+
+TEST_F(BackupScreensTest, CopyBackupReplacesTheDataOnlyAfterOk)
+{
+    Book("Old");
+    ASSERT_TRUE(QDir().mkdir(folder.FilePath("saved")));
+    const QString copy = folder.FilePath("saved/Data.mdb");
+    Globel::Deredarion().BackupTo(copy);
+    {
+        Db::Connection c;
+        c.Open(copy);
+        c.Execute("Insert Into Booking (BookingID, Patient) Values (900, 'FromCopy')");
+    }
+    auto &registry = Forms::ScreenRegistry::Instance();
+    QPointer<QWidget> form = registry.Show("Frm_CopyBackup");
+    ASSERT_FALSE(form.isNull());
+    Code(form, "!#$-+.,:?");
+    Press(form, "Cmd_Ok");
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+
+    form = registry.Show("Frm_CopyBackup");
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(Enabled(form, "Cmd_Dest"));
+    Code(form, "!#$-+.,:?@");
+    Press(form, "Cmd_Ok");
+    ASSERT_TRUE(Enabled(form, "Cmd_Dest"));
+    prompter.ChooseFile(copy);
+    Press(form, "Cmd_Restore");
+    EXPECT_EQ(form->findChild<QLabel *>("lbl_Apppath")->text(), copy);
+
+    prompter.Answer(Forms::Answer::Cancel);
+    Press(form, "Cmd_Dest");
+    EXPECT_EQ(prompter.BoxTexts(),
+              QStringList({"Are you Soure to Replace existing data file ", "Restore Canceled! Now using existing data file"}));
+    EXPECT_EQ(Patients(folder.MainDb()), "Old");
+
+    prompter.Clear();
+    prompter.Answer(Forms::Answer::Ok);
+    Press(form, "Cmd_Dest");
+    EXPECT_EQ(prompter.BoxTexts(), QStringList({"Are you Soure to Replace existing data file ", "Data Backup Restore"}));
+    EXPECT_EQ(prompter.Boxes()[0].icon, Forms::Icon::Critical);
+    EXPECT_EQ(form->findChild<QLabel *>("Lbl_Successfully")->text(), "Successfully Copy");
+    EXPECT_EQ(Patients(folder.MainDb()), "Old,FromCopy");
+    EXPECT_EQ(Patients(folder.MainDb() + ".bak"), "Old");
+    EXPECT_EQ(Globel::Deredarion().OpenRecordset("Select Count(*) From Booking").Value(0).toInt(), 2);
+}
+
+TEST_F(AdminScreensTest, AboutDoubleClickOpensTheTabOrderTable)
+{
+    Exec("Delete From Tabsetting");
+    LogIn();
+    QWidget *about = Forms::ScreenRegistry::Instance().Show("frmAbout");
+    ASSERT_NE(about, nullptr);
+    QTest::mouseDClick(about, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(Frm_SqlResult::Current(), nullptr);
+    Exec("Insert Into Tabsetting (FrmName, ControlCaption, TabOrder) Values ('Frm_Test', 'TestCode', 1)");
+    QTest::mouseDClick(about, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    Frm_SqlResult *result = Frm_SqlResult::Current();
+    ASSERT_NE(result, nullptr) << Boxes();
+    EXPECT_EQ(result->windowTitle(), "Revise Tab Order by FrmName,TabOrder ");
+    EXPECT_FALSE(result->isModal());
+    result->close();
 }
 
 } // namespace

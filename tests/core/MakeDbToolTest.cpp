@@ -50,6 +50,9 @@ TEST(MakeDbTool, BuildsChecksAndRefusesWhatItMustNot)
         EXPECT_EQ(settings.value(QStringLiteral("Printer/File")).toString(), folder + QStringLiteral("/Printer/dotmatrix.prn"));
         EXPECT_EQ(settings.value(QStringLiteral("Printer/LaserPdf")).toString(), folder + QStringLiteral("/Printer/laser.pdf"));
         EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Printer")).isDir());
+        // The backup windows' codes, as the README gives them.
+        EXPECT_EQ(settings.value(QStringLiteral("Backup/BackupCode")).toString(), QStringLiteral("demobk"));
+        EXPECT_EQ(settings.value(QStringLiteral("Backup/CopyCode")).toString(), QStringLiteral("!#$-+.:?@*"));
         EXPECT_EQ(QFileInfo(ini).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     }
 

@@ -83,9 +83,11 @@ protected:
         return form;
     }
 
-    // Logs in as ADMIN and shows the main window; false when the login fails.
+    // Logs in as ADMIN and shows a new main window; false when the login fails.
     bool LogIn()
     {
+        delete main;  // a second login replaces the main window of the first
+        main = nullptr;
         Frm_Login login(&Globel::Deredarion());
         login.Txt_UserName()->setText(QStringLiteral("ADMIN"));
         login.Txt_Password()->setText(QString::fromLatin1(TestProgramFolder::AdminPassword));

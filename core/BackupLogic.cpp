@@ -1,0 +1,110 @@
+#include "core/BackupLogic.h"
+
+#include "core/GlobelData.h"
+#include "core/schema/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/system/InstallSettings.h"
+#include "platform/system/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Backup {
+
+namespace {
+Db::Error Refusal(const QString &text)
+{
+    return Db::Error(Db::Error::Kind::Usage, text);
+}
+} // namespace
+
+QString BackupCode()
+{
+    return InstallSettings::Value(QStringLiteral("Backup/BackupCode"));
+}
+
+QString CopyCode()
+{
+    return InstallSettings::Value(QStringLiteral("Backup/CopyCode"));
+}
+
+bool Unlocks(const QString &typed, const QString &code)
+{
+    return !code.isEmpty() && typed == code;
+}
+
+QString ProposedName(const QString &box)
+{
+    return box.trimmed().isEmpty() ? QStringLiteral("Backup") : box;
+}
+
+void CreateBackup(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.exists())
+        throw Refusal(QStringLiteral("Path/File access error: %1 exists already").arg(folder));
+    if (!QDir().mkdir(folder))
+        throw Refusal(QStringLiteral("Path/File access error: %1 cannot be made").arg(folder));
+    try {
+        Globel::Deredarion().BackupTo(QDir(folder).filePath(QLatin1String(Schema::MainFileName)));
+    } catch (...) {
+        QDir(folder).removeRecursively();
+        throw;
+    }
+}
+
+QString DefaultDataFile()
+{
+    return QDir(Paths::ProgramFolder()).filePath(QLatin1String(Schema::MainFileName));
+}
+
+bool IsDataFile(const QString &path)
+{
+    return path.right(8).toUpper() == QLatin1String("DATA.MDB");
+}
+
+void CheckMainFile(const QString &path)
+{
+    {
+        Db::Connection probe;  // fails for a missing file or one that is no database
+        probe.Open(path);
+    }
+    const QStringList problems = Schema::CheckMainFile(path);
+    if (!problems.isEmpty())
+        throw Refusal(QStringLiteral("%1 is not a data file of this program: %2").arg(path, problems.first()));
+}
+
+void SwitchMainDatabase(const QString &path)
+{
+    // A copy may carry read-only permissions: the program writes to it.
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
+    CheckMainFile(path);
+    const QString before = Globel::DeredarionString();
+    try {
+        Globel::OpenMainDeredarions(path);
+    } catch (...) {
+        if (!before.isEmpty())
+            Globel::OpenMainDeredarions(before);
+        throw;
+    }
+}
+
+void ReplaceMainData(const QString &chosen)
+{
+    CheckMainFile(chosen);
+    // The program folder's file, whichever file the program works on now;
+    // its other connections see the new content at once.
+    const QString current = DefaultDataFile();
+    Db::Connection main;
+    main.Open(current);
+    if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(current).canonicalFilePath())
+        throw Refusal(QStringLiteral("%1 is the data file in use").arg(chosen));
+    const QString bak = current + QStringLiteral(".bak");
+    if (QFileInfo::exists(bak) && !QFile::remove(bak))
+        throw Refusal(QStringLiteral("Path/File access error: %1 cannot be replaced").arg(bak));
+    main.BackupTo(bak);
+    main.RestoreFrom(chosen);
+}
+
+} // namespace Backup
