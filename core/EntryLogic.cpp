@@ -334,6 +334,11 @@ void NoEntry()
 
 } // namespace
 
+QString Logic::ActingKey(const QString &field) const
+{
+    return EntryMode == Mode::Edit && !m_loadedKey.isEmpty() ? m_loadedKey : Key(Fields[field]);
+}
+
 bool Logic::KeyIsOwn(const QString &owner, const QString &field)
 {
     if (owner.isEmpty() || owner == m_loadedKey)

@@ -203,6 +203,9 @@ public:
     // over it since; empty while no entry is loaded. Refresh() empties it.
     const QString &LoadedKey() const { return m_loadedKey; }
     void SetLoadedKey(const QString &key) { m_loadedKey = key; }
+    // The key a delete acts on: the loaded one in edit mode, else the key
+    // typed in the field (as Key() makes it).
+    QString ActingKey(const QString &field) const;
 
     virtual void SetAddMode();
     virtual void SetEditMode();

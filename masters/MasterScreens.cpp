@@ -1,9 +1,12 @@
 #include "masters/MasterScreens.h"
 
 #include "masters/Frm_Centre.h"
+#include "masters/Frm_Diagnose.h"
 #include "masters/Frm_Doctor.h"
 #include "masters/Frm_OutLab.h"
 #include "masters/Frm_Owner.h"
+#include "masters/Frm_SPLNote.h"
+#include "masters/Frm_Sample.h"
 #include "masters/Frm_Test.h"
 #include "masters/Frm_TestProfile.h"
 #include "masters/ReviseLists.h"
@@ -26,6 +29,11 @@ void RegisterScreens()
                        QStringLiteral("doctor")});
     // Opened only by a routine of the main window that no menu entry calls.
     registry.Register({QStringLiteral("Frm_OutLab"), [] { return new Frm_OutLab(); }, Forms::Placement::Modal});
+    registry.Register({QStringLiteral("Frm_Diagnose"), [] { return new Frm_Diagnose(); }, Forms::Placement::Child});
+    registry.Register({QStringLiteral("Frm_SPLNote"), [] { return new Frm_SPLNote(); }, Forms::Placement::Child,
+                       QStringLiteral("SpecialNotes")});
+    registry.Register({QStringLiteral("Frm_Sample"), [] { return new Frm_Sample(); }, Forms::Placement::Child,
+                       QStringLiteral("SampleList")});
 }
 
 } // namespace Masters
