@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, RightsShowGrantedEntriesAndDisableTheRest)
     // built yet is disabled with a tooltip.
     EXPECT_FALSE(Enabled("OwnerProfile"));
     EXPECT_FALSE(Enabled("ReviseDoctor"));
-    EXPECT_EQ(window->MenuControl("Profile")->toolTip(), MainMenu::NotAvailableText);
+    EXPECT_EQ(window->MenuControl("SpecialNotes")->toolTip(), MainMenu::NotAvailableText);
     EXPECT_TRUE(Enabled("WallPaper"));
     EXPECT_TRUE(window->IsGranted("reviseDoctor"));
     EXPECT_FALSE(window->IsGranted("booking"));
