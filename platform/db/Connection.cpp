@@ -932,6 +932,8 @@ void Connection::BackupTo(const QString &path)
     d->requireOpen();
     if (QFileInfo::exists(path))
         throw Error(Error::Kind::Usage, QStringLiteral("File already exists: %1").arg(path));
+    if (d->server)
+        return d->server->BackupTo(path);
     sqlite3 *target = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &target,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -961,6 +963,11 @@ void Connection::RestoreFrom(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw Error(Error::Kind::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    if (d->server) {
+        d->server->RestoreFrom(path);
+        d->forgetSchema();
+        return;
+    }
     sqlite3 *source = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                                    nullptr);

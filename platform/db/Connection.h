@@ -98,7 +98,8 @@ public:
     // RestoreFrom replaces the whole content of the open database with the
     // content of the database file at path (read only). Not inside a
     // transaction of this connection; a failure leaves the database as it
-    // was.
+    // was. On a server the copy is the server's own dump of the database
+    // (made and read by its client programs), not a database file.
     void RestoreFrom(const QString &path);
 
 private:

@@ -3,6 +3,8 @@
 #include "platform/db/ColumnTyping.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QProcess>
 #include <QHash>
 #include <QSet>
 #include <libpq-fe.h>
@@ -639,6 +641,53 @@ void ServerConnection::RollbackTrans()
         d->simple("ROLLBACK TO SAVEPOINT " + name);
         d->simple("RELEASE SAVEPOINT " + name);
     }
+}
+
+namespace {
+
+// Runs one of the server's client programs with its arguments (no shell);
+// a failure is told with what the program said.
+void runClient(const QString &program, const QStringList &args, const QString &what)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForStarted())
+        throw Error(Error::Kind::Engine,
+                    QStringLiteral("The %1 of a database on a server needs the server's client program %2, "
+                                   "which could not be started.").arg(what, program));
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw Error(Error::Kind::Engine, QStringLiteral("The %1 failed: %2")
+                                             .arg(what, QString::fromLocal8Bit(p.readAll()).trimmed()));
+}
+
+} // namespace
+
+void ServerConnection::BackupTo(const QString &path)
+{
+    d->ensureConnected();
+    try {
+        runClient(QStringLiteral("pg_dump"),
+                  {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--file"), path,
+                   QStringLiteral("--dbname"), d->info},
+                  QStringLiteral("backup"));
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void ServerConnection::RestoreFrom(const QString &path)
+{
+    if (d->level > 0)
+        throw Error(Error::Kind::Usage, QStringLiteral("A database cannot be restored inside a transaction."));
+    d->ensureConnected();
+    runClient(QStringLiteral("pg_restore"),
+              {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
+               QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), QStringLiteral("--dbname"), d->info, path},
+              QStringLiteral("restore"));
+    ForgetSchema();
 }
 
 int ServerConnection::TransactionLevel() const { return d->level; }

@@ -41,6 +41,11 @@ public:
     QString TableName(const QString &tableOrView);
     QVector<ColumnInfo> Columns(const QString &tableOrView);
 
+    // The whole database dumped into a new file, and the database replaced
+    // by such a dump in one transaction, by the server's client programs.
+    void BackupTo(const QString &path);
+    void RestoreFrom(const QString &path);
+
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

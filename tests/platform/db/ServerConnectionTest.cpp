@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -259,4 +260,25 @@ TEST(ServerConnection, AnUnreachableServerIsTold)
         EXPECT_TRUE(e.Description().startsWith(QStringLiteral("The database server could not be reached")));
     }
     EXPECT_FALSE(db.IsOpen());
+}
+
+TEST_F(ServerConnectionTest, ABackupOfTheServersDatabaseRestoresItsRows)
+{
+    add(1, "A");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lab.backup"));
+    db.BackupTo(path);
+    EXPECT_THROW(db.BackupTo(path), Db::Error); // never over an existing file
+    add(2, "B");
+    db.ExecuteNative(R"(UPDATE "BookingItem" SET "TestCode" = 'Z')");
+    db.RestoreFrom(path);
+    EXPECT_EQ(codes(), QStringLiteral("A"));
+
+    // A file that is no dump of the server's fails and changes nothing.
+    QFile junk(dir.filePath(QStringLiteral("junk")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a backup");
+    junk.close();
+    EXPECT_THROW(db.RestoreFrom(junk.fileName()), Db::Error);
+    EXPECT_EQ(codes(), QStringLiteral("A"));
 }
