@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
+#include <cerrno>
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@ struct Server {
     QString error;
     bool running = false;
     int schemas = 0;
+    pid_t owner = getpid();
 
     QString dataDir() const { return dir->filePath(QStringLiteral("data")); }
 
@@ -35,6 +38,9 @@ struct Server {
             exe = QStringLiteral("runuser");
         }
         p.setProcessChannelMode(QProcess::MergedChannels);
+        // The server's programs start in its own folder: the test's folder
+        // may be closed to the user they run as.
+        p.setWorkingDirectory(dir ? dir->path() : QDir::rootPath());
         p.start(exe, all);
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -63,7 +69,8 @@ struct Server {
 
     void stop()
     {
-        if (running)
+        // A child process the test forked leaves its parent's server alone.
+        if (running && getpid() == owner)
             run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("fast"),
                                            QStringLiteral("-w"), QStringLiteral("stop")});
         running = false;
@@ -79,6 +86,7 @@ struct Server {
             error = QStringLiteral("the database server's programs are not installed (package postgresql)");
             return;
         }
+        stopLeftOvers();
         dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarvo-db-server-XXXXXX"));
         if (!dir->isValid()) {
             error = QStringLiteral("no temporary folder");
@@ -95,7 +103,30 @@ struct Server {
                                             QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
                                             QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")}))
             return;
-        start();
+        if (start()) {
+            QFile mark(dir->filePath(QStringLiteral("owner")));
+            if (mark.open(QIODevice::WriteOnly))
+                mark.write(QByteArray::number(qint64(owner)));
+        }
+    }
+
+    // Servers of test programs that ended without stopping theirs (killed
+    // at a time-out) are stopped and their folders removed.
+    void stopLeftOvers()
+    {
+        const QDir temp(QDir::tempPath());
+        for (const QString &name : temp.entryList({QStringLiteral("tarvo-db-server-*")}, QDir::Dirs)) {
+            const QString path = temp.filePath(name);
+            QFile mark(path + QStringLiteral("/owner"));
+            if (!mark.open(QIODevice::ReadOnly))
+                continue;
+            const pid_t pid = pid_t(mark.readAll().toLongLong());
+            if (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH)
+                continue;
+            run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), path + QStringLiteral("/data"), QStringLiteral("-m"),
+                                           QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+            QDir(path).removeRecursively();
+        }
     }
 
     ~Server() { stop(); }
