@@ -206,6 +206,14 @@ bool Logic::AskEntryFound(bool okPreselected)
     return Forms::CurrentPrompter().Message(question) == Forms::Answer::Ok;
 }
 
+bool Logic::ConfirmEntryFound(bool okPreselected, const QString &keyField)
+{
+    if (AskEntryFound(okPreselected))
+        return true;
+    Focus(keyField);
+    return false;
+}
+
 Outcome Logic::Finish(Globel::SaveStatus status)
 {
     m_outcome.status = status;

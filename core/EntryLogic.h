@@ -81,6 +81,9 @@ namespace Entry {
 inline const char *const EntryFoundText = "Entry Found !! \r\nChange/Modify Entry";
 inline const char *const ModifyEntryTitle = "Modify Entry";
 inline const char *const KeyOfAnotherText = "This code belongs to another entry: ";
+// A save without a mode, and a save whose checks failed.
+inline const char *const NoModeText = "Please select entry option new/modify/delete ";
+inline const char *const CheckEntriesText = "Please check your entries ";
 
 // The entry mode; the savers' mode texts are "Add", "Edit" and "".
 enum class Mode { None, Add, Edit };
@@ -236,6 +239,8 @@ public:
     // "Change/Modify Entry", question icon, OK and Cancel, title "Modify
     // Entry", with the button the screen preselects. True on OK.
     static bool AskEntryFound(bool okPreselected);
+    // The same question; Cancel asks for the focus on the key's field.
+    bool ConfirmEntryFound(bool okPreselected, const QString &keyField);
 
 protected:
     // The steps of Save(), in order.

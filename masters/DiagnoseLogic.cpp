@@ -45,7 +45,7 @@ void Logic::Refresh()
 bool Logic::ValidSave()
 {
     if (EntryMode == Mode::None)
-        return Refuse(QString::fromLatin1(Text::NoMode), Entry::Channel::Box);
+        return Refuse(QString::fromLatin1(Entry::NoModeText), Entry::Channel::Box);
     if (Fields["DiagnoseCode"].trimmed().isEmpty()) {
         Globel::ShowMessage(QString::fromLatin1(Text::FillCode), 64);
         return Refused(QString::fromLatin1(Text::FillCode), Entry::Channel::Information);
@@ -54,10 +54,8 @@ bool Logic::ValidSave()
         return true;
     if (!Globel::RecordExists(QString::fromLatin1(kByCode), {Key(Fields["DiagnoseCode"])}))
         return true;
-    if (!AskEntryFound(false)) {
-        Focus(QStringLiteral("DiagnoseCode"));
+    if (!ConfirmEntryFound(false, QStringLiteral("DiagnoseCode")))
         return false;
-    }
     SetEditModeKeepingCaption();
     LoadByCode();
     return true;
@@ -97,7 +95,7 @@ void Logic::LoadChosen(const QString &code, const QString &name)
 bool Logic::Validate()
 {
     if (!ValidSave())
-        return Refuse(QString::fromLatin1(Text::CheckEntries), Entry::Channel::Box);
+        return Refuse(QString::fromLatin1(Entry::CheckEntriesText), Entry::Channel::Box);
     if (EntryMode == Mode::Edit) {
         const QString owner = Globel::GetValue(QString::fromLatin1(kCodeOf), {Key(Fields["DiagnoseCode"])});
         if (!KeyIsOwn(owner.isEmpty() ? QString() : Key(owner), QStringLiteral("DiagnoseCode")))

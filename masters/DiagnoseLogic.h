@@ -45,9 +45,7 @@ private:
 };
 
 namespace Text {
-inline const char *const NoMode = "Please select entry option new/modify/delete ";
 inline const char *const FillCode = "fill Diagnose Code/SNo. ";
-inline const char *const CheckEntries = "Please check your entries ";
 } // namespace Text
 
 } // namespace Diagnoses

@@ -73,7 +73,7 @@ void Logic::Refresh()
 bool Logic::ValidSave()
 {
     if (EntryMode == Mode::None)
-        return Refuse(QString::fromLatin1(Text::NoMode), Entry::Channel::Box);
+        return Refuse(QString::fromLatin1(Entry::NoModeText), Entry::Channel::Box);
     if (Fields["DoctorCode"].trimmed().isEmpty()) {
         Globel::ShowMessage(QString::fromLatin1(Text::FillCode), 64);
         return Refused(QString::fromLatin1(Text::FillCode), Entry::Channel::Information);
@@ -82,10 +82,8 @@ bool Logic::ValidSave()
         return true;
     if (!Globel::RecordExists(QString::fromLatin1(kByCode), {Key(Fields["DoctorCode"])}))
         return true;
-    if (!AskEntryFound(false)) {
-        Focus(QStringLiteral("DoctorCode"));
+    if (!ConfirmEntryFound(false, QStringLiteral("DoctorCode")))
         return false;
-    }
     // The save button keeps its caption; the stored doctor replaces the
     // typed one, so a save rewrites it.
     SetEditModeKeepingCaption();
@@ -132,7 +130,7 @@ void Logic::PreFill(const QString &code, const QString &name)
 bool Logic::Validate()
 {
     if (!ValidSave())
-        return Refuse(QString::fromLatin1(Text::CheckEntries), Entry::Channel::Box);
+        return Refuse(QString::fromLatin1(Entry::CheckEntriesText), Entry::Channel::Box);
     if (EntryMode == Mode::Edit
         && !KeyIsOwn(Globel::GetValue(QString::fromLatin1(kIdOfCode), {Key(Fields["DoctorCode"])}), "DoctorCode"))
         return false;

@@ -49,9 +49,7 @@ private:
 };
 
 namespace Text {
-inline const char *const NoMode = "Please select entry option new/modify/delete ";
 inline const char *const FillCode = "fill Doctor Code/SNo. ";
-inline const char *const CheckEntries = "Please check your entries ";
 } // namespace Text
 
 } // namespace Doctors

@@ -110,7 +110,7 @@ void Logic::LoadChosen(const QString &code)
 bool Logic::ValidSave()
 {
     if (EntryMode == Mode::None)
-        return Refuse(QString::fromLatin1(Text::NoMode), Entry::Channel::Box);
+        return Refuse(QString::fromLatin1(Entry::NoModeText), Entry::Channel::Box);
     if (Fields["OutLabCode"].trimmed().isEmpty())
         return Refuse(QString::fromLatin1(Text::FillCode), Entry::Channel::Box, QStringLiteral("OutLabCode"));
     if (Fields["OutLabName"].trimmed().isEmpty())
@@ -129,7 +129,7 @@ bool Logic::ValidSave()
 bool Logic::Validate()
 {
     if (!ValidSave())
-        return Refuse(QString::fromLatin1(Text::CheckEntries), Entry::Channel::Box);
+        return Refuse(QString::fromLatin1(Entry::CheckEntriesText), Entry::Channel::Box);
     // A new laboratory's number is taken, and its series moved, before its
     // rows are written: a save then refused leaves the number used.
     if (EntryMode == Mode::Add)

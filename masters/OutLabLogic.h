@@ -54,10 +54,8 @@ private:
 };
 
 namespace Text {
-inline const char *const NoMode = "Please select entry option new/modify/delete ";
 inline const char *const FillCode = "Please fill Outsource Lab Code";
 inline const char *const FillName = "Please fill Outsource Lab Name";
-inline const char *const CheckEntries = "Please check your entries ";
 } // namespace Text
 
 } // namespace OutLab

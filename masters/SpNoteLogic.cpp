@@ -74,10 +74,8 @@ bool Logic::ValidSave()
         return true;
     if (!Globel::RecordExists(QString::fromLatin1(kByCode), {Key(Fields["Code"])}))
         return true;
-    if (!AskEntryFound(false)) {
-        Focus(QStringLiteral("Code"));
+    if (!ConfirmEntryFound(false, QStringLiteral("Code")))
         return false;
-    }
     SetEditModeKeepingCaption();
     LoadByCode();
     Focus(QStringLiteral("Detail"));
@@ -109,7 +107,7 @@ void Logic::LoadChosen(const QString &code)
 bool Logic::Validate()
 {
     if (!ValidSave())
-        return Refuse(QString::fromLatin1(Text::CheckEntries), Entry::Channel::Box);
+        return Refuse(QString::fromLatin1(Entry::CheckEntriesText), Entry::Channel::Box);
     if (EntryMode == Mode::Edit) {
         const QString owner = Globel::GetValue(QString::fromLatin1(kCodeOf), {Key(Fields["Code"])});
         return KeyIsOwn(owner.isEmpty() ? QString() : Key(owner), QStringLiteral("Code"));

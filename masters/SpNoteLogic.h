@@ -49,7 +49,6 @@ private:
 
 namespace Text {
 inline const char *const FillCode = "fill Code/SNo. ";
-inline const char *const CheckEntries = "Please check your entries ";
 } // namespace Text
 
 } // namespace SpNotes

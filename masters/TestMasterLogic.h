@@ -177,12 +177,12 @@ private:
 
 // The texts of the screen's boxes.
 namespace Text {
-inline const char *const NoMode = "Please select entry option new/modify/delete ";
+inline const char *const NoMode = Entry::NoModeText;
 inline const char *const FillDeptID = "Please fill DeptID ";
 inline const char *const FillTestCode = "Please fill testcode ";
 inline const char *const EntryFound = Entry::EntryFoundText;
 inline const char *const FillGroupName = "Please fill Group Name ";
-inline const char *const CheckEntries = "Please check your entries ";
+inline const char *const CheckEntries = Entry::CheckEntriesText;
 inline const char *const FillOneRow = "Please Fill At least one row on the test";
 inline const char *const TooFewRows = "Number of rows must be more then two rows ";
 inline const char *const FillNumber = "Fill number only !!   Your input is  ";
