@@ -21,7 +21,7 @@ QVector<Entry> &Table()
         {"ReviseDoctor", "Revise Doctor", "Mnu_Master", A, "", false, true},
         {"Bla2", "-", "Mnu_Master", S, "", false, true},
         {"Test", "Test Profile", "Mnu_Master", F, "Frm_Test", false, true},
-        {"Profile", "Profile", "Mnu_Master", F, "Frm_TestProfile", true, false},
+        {"Profile", "Profile", "Mnu_Master", F, "Frm_TestProfile", true, true},
         {"Revisetest", "Revise Test", "Mnu_Master", A, "", false, true},
         {"SpecialNotes", "Special Notes", "Mnu_Master", F, "Frm_SPLNote", true, true},
         {"Bla17", "-", "Mnu_Master", S, "", false, true},

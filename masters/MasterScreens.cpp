@@ -8,6 +8,7 @@
 #include "masters/Frm_SPLNote.h"
 #include "masters/Frm_Sample.h"
 #include "masters/Frm_Test.h"
+#include "masters/Frm_TestProfile.h"
 #include "masters/ReviseLists.h"
 #include "platform/forms/ScreenRegistry.h"
 
@@ -20,6 +21,8 @@ void RegisterScreens()
     auto &registry = Forms::ScreenRegistry::Instance();
     registry.Register(
         {QStringLiteral("Frm_Test"), [] { return new Frm_Test(); }, Forms::Placement::Child, QStringLiteral("Test")});
+    registry.Register({QStringLiteral("Frm_TestProfile"), [] { return new Frm_TestProfile(); },
+                       Forms::Placement::Child, QStringLiteral("Profile")});
     registry.Register({QStringLiteral("Frm_Centre"), [] { return new Frm_Centre(); }, Forms::Placement::Child,
                        QStringLiteral("CollectionCentre")});
     registry.Register({QStringLiteral("Frm_Doctor"), [] { return new Frm_Doctor(); }, Forms::Placement::Child,

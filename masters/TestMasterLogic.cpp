@@ -1,5 +1,7 @@
 #include "masters/TestMasterLogic.h"
 
+#include "masters/TestGroups.h"
+
 #include "core/GlobelData.h"
 #include "core/GlobelMessages.h"
 #include "core/widgets/GlobelSave.h"
@@ -316,11 +318,8 @@ void Logic::LoadTest()
 void Logic::GetGroupNamefromID()
 {
     try {
-        Db::Recordset rs = Globel::OpenRecordset(
-            QStringLiteral("Select GroupName From TestGroup Where GroupID = ?"),
-            {Values::Val(Fields["GroupID"])});
-        if (Globel::HasRecords(rs))
-            Fields["GroupName"] = Globel::NullToText(rs.Value(0));
+        if (const auto name = TestGroups::NameOf(Fields["GroupID"]))
+            Fields["GroupName"] = *name;
     } catch (const Db::Error &e) {
         Box().Plain(e.Description());
     }
@@ -328,12 +327,7 @@ void Logic::GetGroupNamefromID()
 
 QStringList Logic::GroupNames()
 {
-    QStringList names;
-    Db::Recordset rs = Globel::OpenRecordset(
-        QStringLiteral("Select Distinct GroupName From TestGroup Order By GroupName"));
-    for (; !rs.Eof(); rs.MoveNext())
-        names << Globel::NullToText(rs.Value(0));
-    return names;
+    return TestGroups::Names();
 }
 
 void Logic::LeaveTestCode()
@@ -349,8 +343,7 @@ void Logic::LeaveTestCode()
 
 void Logic::GroupChosen(const QString &name)
 {
-    const QString id = Globel::GetValue(
-        QStringLiteral("Select GroupID From TestGroup Where UCase(GroupName) = ?"), {Key(name)});
+    const QString id = TestGroups::IdOf(name);
     if (!id.isEmpty())
         Fields["GroupID"] = id;
 }
@@ -372,8 +365,7 @@ bool Logic::Validate()
     // The group shown is the group stored: a name typed beside the list
     // (also over an autocompleted one) is refused, a listed one gives its
     // number whether it was chosen or typed.
-    const QString groupId = Globel::GetValue(
-        QStringLiteral("Select GroupID From TestGroup Where UCase(GroupName) = ?"), {Key(Fields["GroupName"])});
+    const QString groupId = TestGroups::IdOf(Fields["GroupName"]);
     if (groupId.isEmpty())
         return Refuse(QString::fromLatin1(Text::GroupNotListed), Entry::Channel::Box, QStringLiteral("GroupName"));
     Fields["GroupID"] = groupId;

@@ -12,6 +12,12 @@ namespace {
 const char *const DataFilter = "Data.mdb (Data.mdb data.mdb DATA.MDB);;All files (*)";
 
 // A file question of the current prompter: the chosen path, or empty.
+// The access code box shows "#" for every typed character.
+void HideCode(QLineEdit *box)
+{
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
+}
+
 QString AskFile(bool save, const QString &title, const QString &filter, const QString &name = QString())
 {
     Forms::FileRequest request;
@@ -32,6 +38,7 @@ Frm_Backup::Frm_Backup(QWidget *parent) : Screen(parent), ui(new Ui::Frm_Backup)
 {
     ui->setupUi(this);
     Setup(m_logic, {});
+    HideCode(ui->Txt_Checking);
     connect(ui->Cmd_Ok, &QPushButton::clicked, this, &Frm_Backup::Cmd_Ok_Click);
     connect(ui->Cmd_Cancle, &QPushButton::clicked, this, &Frm_Backup::Cmd_Cancle_Click);
     connect(ui->Cmd_Dest, &QPushButton::clicked, this, &Frm_Backup::Cmd_Dest_Click);
@@ -121,6 +128,7 @@ Frm_CopyBackup::Frm_CopyBackup(QWidget *parent) : Screen(parent), ui(new Ui::Frm
 {
     ui->setupUi(this);
     Setup(m_logic, {});
+    HideCode(ui->Txt_Checking);
     connect(ui->Cmd_Ok, &QPushButton::clicked, this, &Frm_CopyBackup::Cmd_Ok_Click);
     connect(ui->Cmd_Cancle, &QPushButton::clicked, this, &Frm_CopyBackup::Cmd_Cancle_Click);
     connect(ui->Cmd_Restore, &QPushButton::clicked, this, &Frm_CopyBackup::Cmd_Restore_Click);

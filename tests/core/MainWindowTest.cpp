@@ -98,7 +98,12 @@ TEST_F(MainWindowTest, RightsShowGrantedEntriesAndDisableTheRest)
     // built yet is disabled with a tooltip.
     EXPECT_FALSE(Enabled("OwnerProfile"));
     EXPECT_FALSE(Enabled("ReviseDoctor"));
-    EXPECT_EQ(window->MenuControl("Profile")->toolTip(), MainMenu::NotAvailableText);
+    for (const MainMenu::Entry &e : MainMenu::Entries()) {
+        if (!e.built && e.kind == MainMenu::Kind::Screen) {
+            EXPECT_EQ(window->MenuControl(e.name)->toolTip(), MainMenu::NotAvailableText) << e.name;
+            break;
+        }
+    }
     EXPECT_TRUE(Enabled("WallPaper"));
     EXPECT_TRUE(window->IsGranted("reviseDoctor"));
     EXPECT_FALSE(window->IsGranted("booking"));
