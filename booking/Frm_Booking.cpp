@@ -8,6 +8,7 @@
 #include "core/MainMenu.h"
 #include "core/widgets/Frm_Date.h"
 #include "core/widgets/GlobelBrowse.h"
+#include "results/ResultPart.h"
 #include "core/widgets/GlobelGrid.h"
 #include "core/widgets/GlobelKeys.h"
 #include "core/widgets/GlobelLookup.h"
@@ -66,10 +67,11 @@ Frm_Booking::Frm_Booking(QWidget *parent) : Entry::Screen(parent), ui(new Ui::Fr
     ui->BookingType->addItems({QStringLiteral("-"), QStringLiteral("Ward"), QStringLiteral("Bed"),
                                QStringLiteral("OPD"), QStringLiteral("IPD")});
     ui->BookingType->setCurrentIndex(-1);
-    ui->Chk_Moveinall->setEnabled(false);
-    // The result sheet stays empty until the result part fills it.
-    ui->Grd_TestResult->setColumnCount(0);
-    ui->Grd_TestResult->setRowCount(0);
+    // The result sheet and its two loaders.
+    m_result = new ResultPart(this, Sheet::Screen::Booking);
+    m_result->Host().refresh = [this] { Cmd_Cancel_Click(); };
+    m_result->Host().setEditMode = [this] { SetEditMode(); };
+    m_result->Host().validSave = [this] { return ValidSave(); };
     Globel::SetGridHeaders(ui->Grd_Booking, Booking::GridHeaders());
     Globel::BoldGridHeader(ui->Grd_Booking);
 
@@ -409,3 +411,13 @@ void RegisterScreens()
 }
 
 } // namespace Booking
+
+void Frm_Booking::RegNoResult_KeyDown(int keyCode, int shift)
+{
+    m_result->RegNo_KeyDown(keyCode, shift);
+}
+
+void Frm_Booking::BookingCodeResult_KeyDown(int keyCode, int shift)
+{
+    m_result->BookingCode_KeyDown(keyCode, shift);
+}

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QCheckBox;
+class ResultPart;
 class QPushButton;
 
 namespace Ui {
@@ -35,6 +36,9 @@ public:
     void ShowOutSource();
     void SetAddMode();
     void SetEditMode();
+    // The result sheet's loaders: by RegNo and Dated, or by BookingID.
+    void RegNoResult_KeyDown(int keyCode, int shift);
+    void BookingCodeResult_KeyDown(int keyCode, int shift);
 
     QPushButton *SaveButton() const;
     QCheckBox *QuickTest(int index) const;
@@ -57,6 +61,7 @@ private:
 
     std::unique_ptr<Ui::Frm_Booking> ui;
     Booking::Logic m_logic;
+    ResultPart *m_result = nullptr;
     bool m_showing = false;
     bool m_doctorDone = false;
 };
