@@ -30,6 +30,11 @@ Frm_SPLNote::Frm_SPLNote(QWidget *parent) : Entry::Screen(parent), ui(std::make_
     ui->Fra_Editor->setPalette(white);
     LoadFonts();
 
+    // The format buttons stay small, so that the screen fits a small main window.
+    for (QPushButton *button : {ui->Cmd_Bold, ui->cmd_Italic, ui->cmd_Underline, ui->cmd_LAlign, ui->Cmd_CAlign,
+                                ui->Cmd_RAlign})
+        button->setMaximumWidth(56);
+
     using Style = RichTextBox::Style;
     const std::pair<QPushButton *, Style> styles[] = {
         {ui->Cmd_Bold, Style::Bold}, {ui->cmd_Italic, Style::Italic}, {ui->cmd_Underline, Style::Underline}};
