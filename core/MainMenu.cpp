@@ -28,7 +28,7 @@ QVector<Entry> &Table()
         {"CollectionCentre", "Centre", "Mnu_Master", F, "Frm_Centre", true, true},
         {"SampleList", "Sample List", "Mnu_Master", F, "Frm_Sample", true, true},
         {"Mnu_Transaction", "&Transaction", "", T, "", false, true},
-        {"booking", "Booking", "Mnu_Transaction", F, "Frm_Booking", true, false},
+        {"booking", "Booking", "Mnu_Transaction", F, "Frm_Booking", true, true},
         {"Bla3", "-", "Mnu_Transaction", S, "", false, true},
         {"TestResult", "Result Entry", "Mnu_Transaction", F, "Frm_TestResult", true, false},
         {"Bla5", "-", "Mnu_Transaction", S, "", false, true},

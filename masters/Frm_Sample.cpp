@@ -18,7 +18,11 @@ Frm_Sample::Frm_Sample(QWidget *parent) : Entry::Screen(parent), ui(std::make_un
     ui->Grd_Sample->SetColWidth(1, 4000);
     connect(ui->Cmd_DeleteSample, &QPushButton::clicked, this, &Frm_Sample::Cmd_DeleteSample_Click);
     connect(ui->Cmd_UpdateList, &QPushButton::clicked, this, &Frm_Sample::Cmd_UpdateList_Click);
-    Run([this] { m_logic.Fill(); });
+    // The editor lies over the first name; the typing starts in the new name's box.
+    Run([this] {
+        m_logic.Fill();
+        m_logic.Focus(QStringLiteral("NewSampleName"));
+    });
 }
 
 Frm_Sample::~Frm_Sample() = default;

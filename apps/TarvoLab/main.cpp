@@ -2,6 +2,7 @@
 // The program folder is the executable's folder, or the one named by
 // TARVO_PROGRAM_FOLDER.
 #include "analyser/AnalyserScreens.h"
+#include "booking/Frm_Booking.h"
 #include "core/widgets/AdminScreens.h"
 #include "core/widgets/GlobelMain.h"
 #include "masters/MasterScreens.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
         Admin::RegisterScreens();
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
+        Booking::RegisterScreens();
         if (!Globel::Main())
             return 0;
     } catch (const std::exception &failure) {

@@ -49,7 +49,7 @@ TEST_F(FrmSampleTest, SampleTypedByKeyboardIsAddedToTheList)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Sample Creation/Modification");
     EXPECT_EQ(Shown(form), (QStringList{"BLOOD", ""}));
-    form->NewSampleName()->setFocus();
+    ASSERT_EQ(Focused(), "NewSampleName");
     Type("serum");
     Enter();
     EXPECT_TRUE(prompter.BoxTexts().isEmpty()) << Boxes();

@@ -1,0 +1,411 @@
+#include "booking/Frm_Booking.h"
+
+#include "ui_Frm_Booking.h"
+
+#include "core/Clock.h"
+#include "core/GlobelMessages.h"
+#include "core/GlobelStartup.h"
+#include "core/MainMenu.h"
+#include "core/widgets/Frm_Date.h"
+#include "core/widgets/GlobelBrowse.h"
+#include "core/widgets/GlobelGrid.h"
+#include "core/widgets/GlobelKeys.h"
+#include "core/widgets/GlobelLookup.h"
+#include "platform/forms/ControlKind.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/KeyPreview.h"
+#include "platform/forms/MaskedBox.h"
+#include "platform/forms/ScreenRegistry.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/values/Dates.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+using Booking::Mode;
+
+namespace {
+
+// The header's tab order; Sample, beyond the visible edge, comes last.
+const char *const TabOrder =
+    "Dated,RegNo,Careof,Prefix,Patient,Sex,AgeYear,AgeMonth,AgeDay,SampleBy,Diagnose,DoctorCode,Doctor,Sample";
+
+// Boxes the screen never shows.
+const char *const Hidden[] = {"BookingID", "DoctorID", "CollCharges", "BookingType", "CentreCode",
+                              "BookingCode", "Remark", "Lbl_CRNo", "CRNo", "Cmd_Existing", "Grd_Booking",
+                              "Txt_GrdBooking", "Cmd_Save", "Cmd_SaveCell", "Cmd_Delete", "Cmd_Print",
+                              "Cmd_Search", "Cmd_Refresh", "Cmd_Exit"};
+
+// The result bar's buttons that wait on the result part.
+const char *const ResultButtons[] = {"Cmd_ResultSave", "Cmd_ResultDelete", "Cmd_ResultPrint", "Cmd_ResultSearch",
+                                     "Cmd_Histogram"};
+
+bool Is(const QWidget *control, const char *name)
+{
+    return control && control->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Frm_Booking::Frm_Booking(QWidget *parent) : Entry::Screen(parent), ui(new Ui::Frm_Booking)
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    for (const char *name : Hidden) {
+        if (QWidget *w = Forms::FindControl(this, QString::fromLatin1(name)))
+            w->hide();
+    }
+    for (const char *name : ResultButtons) {
+        if (QWidget *w = Forms::FindControl(this, QString::fromLatin1(name))) {
+            w->setEnabled(false);
+            w->setToolTip(QString::fromUtf8(MainMenu::NotAvailableText));
+        }
+    }
+    ui->BookingType->addItems({QStringLiteral("-"), QStringLiteral("Ward"), QStringLiteral("Bed"),
+                               QStringLiteral("OPD"), QStringLiteral("IPD")});
+    ui->BookingType->setCurrentIndex(-1);
+    ui->Chk_Moveinall->setEnabled(false);
+    // The result sheet stays empty until the result part fills it.
+    ui->Grd_TestResult->setColumnCount(0);
+    ui->Grd_TestResult->setRowCount(0);
+    Globel::SetGridHeaders(ui->Grd_Booking, Booking::GridHeaders());
+    Globel::BoldGridHeader(ui->Grd_Booking);
+
+    Entry::ScreenSetup setup;
+    setup.tabOrder = QString::fromLatin1(TabOrder);
+    setup.themeCaption = QStringLiteral("Booking Form");
+    setup.codeControls = {QStringLiteral("BookingCode"), QStringLiteral("DoctorCode")};
+    setup.filterList = QStringLiteral("BookingCode/validnum,BookingID/validnum,AgeDay/validnum,AgeMonth/validnum,"
+                                      "AgeYear/validnum,CollCharges/validnum,RegNo/numwithoutdot");
+    Setup(m_logic, setup);
+
+    // The prefix list (read by the first Refresh), then a fresh booking.
+    m_logic.Cmd_Cancel_Click();
+    ui->Prefix->addItems(m_logic.Prefixes);
+    Cmd_Cancel_Click();
+
+    connect(ui->Prefix, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { Run([this] { m_logic.PrefixChosen(); }); });
+    for (int i = 0; i < Booking::QuickTests; ++i) {
+        connect(QuickTest(i), &QCheckBox::toggled, this, [this, i](bool ticked) {
+            if (!m_showing)
+                Run([this, i, ticked] { m_logic.Chk_Test_Click(i, ticked); });
+        });
+    }
+    connect(ui->Cmd_Book, &QPushButton::clicked, this, [this] {
+        if (std::any_of(m_logic.Grid.Quick.begin(), m_logic.Grid.Quick.end(), [](bool t) { return t; }))
+            Cmd_Save_Click();
+    });
+    connect(ui->Cmd_Cancel, &QPushButton::clicked, this, [this] { Cmd_Cancel_Click(); });
+    connect(ui->Cmd_ResultExit, &QPushButton::clicked, this, [this] { Cmd_Exit_Click(); });
+    connect(ui->Doctor, &QLineEdit::textEdited, this, [this] { Run([this] { m_logic.DoctorTyped(); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) { FocusMoved(from, to); });
+}
+
+Frm_Booking::~Frm_Booking() = default;
+
+QPushButton *Frm_Booking::SaveButton() const
+{
+    return ui->Cmd_Save;
+}
+
+QCheckBox *Frm_Booking::QuickTest(int index) const
+{
+    QCheckBox *const boxes[] = {ui->Chk_Test_0, ui->Chk_Test_1, ui->Chk_Test_2, ui->Chk_Test_3};
+    return boxes[index];
+}
+
+// ------------------------------------------------------- public routines
+
+void Frm_Booking::GetBooking()
+{
+    Run([this] { m_logic.GetBooking(); });
+}
+
+void Frm_Booking::Cmd_Save_Click()
+{
+    Run([this] { m_logic.Cmd_Save_Click(); });
+}
+
+bool Frm_Booking::ValidSave()
+{
+    bool valid = false;
+    Run([this, &valid] { valid = m_logic.ValidSave(); });
+    return valid;
+}
+
+void Frm_Booking::RegNo_KeyDown()
+{
+    Run([this] { m_logic.RegNo_KeyDown(); });
+}
+
+void Frm_Booking::BookingCode_KeyDown()
+{
+    Run([this] { m_logic.BookingCode_KeyDown(); });
+}
+
+void Frm_Booking::Cmd_Cancel_Click()
+{
+    Run([this] { m_logic.Cmd_Cancel_Click(); });
+}
+
+void Frm_Booking::Cmd_Refresh_Click()
+{
+    Cmd_Cancel_Click();
+}
+
+QString Frm_Booking::GetDoctorName(const QString &code)
+{
+    QString name;
+    Run([this, &name, &code] { name = m_logic.GetDoctorName(code); });
+    return name;
+}
+
+void Frm_Booking::ShowOutSource()
+{
+    Run([this] { m_logic.ShowOutSource(); });
+}
+
+void Frm_Booking::SetAddMode()
+{
+    Run([this] { m_logic.SetAddMode(); });
+}
+
+void Frm_Booking::SetEditMode()
+{
+    Run([this] { m_logic.SetEditMode(); });
+}
+
+// ------------------------------------------------------------ the state
+
+void Frm_Booking::ShowExtra()
+{
+    m_showing = true;
+    for (int i = 0; i < Booking::QuickTests; ++i)
+        QuickTest(i)->setChecked(m_logic.Grid.Quick[i]);
+    // The hidden grid holds the booking's lines as the save reads them.
+    FlexGrid *grid = ui->Grd_Booking;
+    Globel::ClearGrid(grid, true);
+    grid->SetRows(int(m_logic.Grid.Rows.size()) + 1);
+    for (int r = 0; r < m_logic.Grid.Rows.size(); ++r) {
+        for (int c = 0; c < Booking::GridColumns; ++c)
+            grid->SetTextMatrix(r + 1, c, m_logic.Grid.Rows[r].value(c));
+    }
+    for (QLineEdit *box : findChildren<QLineEdit *>()) {
+        if (!qobject_cast<QComboBox *>(box->parentWidget()))
+            box->setReadOnly(m_logic.Locked);
+    }
+    ui->Cmd_Save->setEnabled(m_logic.SaveEnabled);
+    ui->Cmd_Insert->setEnabled(!m_logic.LockRows);
+    ui->Cmd_DeleteRow->setEnabled(!m_logic.LockRows);
+    ui->CRNo->setEnabled(m_logic.CrNoEnabled);
+    m_showing = false;
+}
+
+void Frm_Booking::showEvent(QShowEvent *event)
+{
+    Entry::Screen::showEvent(event);
+    QTimer::singleShot(0, this, [this] { ui->RegNo->setFocus(Qt::OtherFocusReason); });
+}
+
+void Frm_Booking::FocusMoved(QWidget *from, QWidget *to)
+{
+    // Leaving a box for another control of this screen (a message box or
+    // another window taking the focus is no leaving).
+    if (!from || !to || !isAncestorOf(to) || !isAncestorOf(from))
+        return;
+    QWidget *left = ControlOf(from);
+    if (Is(left, "Dated")) {
+        Run([this] { m_logic.DatedLeft(); });
+    } else if (Is(left, "Prefix")) {
+        Run([this] { m_logic.PrefixChosen(); });
+    } else if (Is(left, "DoctorCode")) {
+        if (!m_doctorDone && !ui->DoctorCode->text().trimmed().isEmpty())
+            Run([this] { m_logic.DoctorCodeLeft(); });
+        m_doctorDone = false;
+    }
+}
+
+// -------------------------------------------------------------- the keys
+
+bool Frm_Booking::KeyPressed(QWidget *control, QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && held == Qt::NoModifier)
+        return Enter(control);
+    if (held & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    auto &registry = Forms::ScreenRegistry::Instance();
+    switch (key) {
+    case Qt::Key_F1:
+        return held == Qt::NoModifier && F1(control);
+    case Qt::Key_F2:
+        if (Globel::Settings.UserCode.toUpper() == QLatin1String("ADMIN")) {
+            if (registry.IsRegistered(QStringLiteral("Frm_TestResult")))
+                registry.Show(QStringLiteral("Frm_TestResult"));
+        } else {
+            Forms::CurrentPrompter().Inform(QString::fromUtf8(Booking::Text::OnlyAdmin));
+        }
+        return true;
+    case Qt::Key_F3:
+        return held == Qt::NoModifier && F3(control);
+    case Qt::Key_F4:
+        if (held != Qt::NoModifier)
+            return false;
+        if (registry.IsRegistered(QStringLiteral("Frm_Doctor"))) {
+            if (QWidget *doctor = registry.Show(QStringLiteral("Frm_Doctor"))) {
+                const bool coded = !ui->DoctorCode->text().trimmed().isEmpty();
+                if (coded)
+                    Forms::SetControlText(Forms::FindControl(doctor, QStringLiteral("DoctorCode")),
+                                          ui->DoctorCode->text());
+                Forms::SetControlText(Forms::FindControl(doctor, QStringLiteral("Doctor")), ui->Doctor->text());
+                if (QWidget *next = Forms::FindControl(doctor, coded ? QStringLiteral("Desgn") : QStringLiteral("DoctorCode")))
+                    next->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        return true;
+    case Qt::Key_F5:
+        if (registry.IsRegistered(QStringLiteral("Frm_Receipt"))) {
+            if (QWidget *receipt = registry.Show(QStringLiteral("Frm_Receipt")))
+                if (QWidget *regNo = Forms::FindControl(receipt, QStringLiteral("RegNo")))
+                    regNo->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    case Qt::Key_F6:
+        if (held != Qt::NoModifier)
+            return false;
+        ShowOutSource();
+        return true;
+    default:
+        break;
+    }
+    if (!event->text().isEmpty())
+        Globel::ShowMessage(QString(), "Ready");
+    return false;
+}
+
+bool Frm_Booking::Typed(QWidget *focused, QKeyEvent *event)
+{
+    // The date box takes its digits as its mask says.
+    if (Is(ControlOf(focused), "Dated"))
+        return false;
+    return StandardTyped(focused, event);
+}
+
+bool Frm_Booking::Enter(QWidget *control)
+{
+    auto focus = [this](const char *name) {
+        Globel::SelectAllFocus(Forms::FindControl(this, QString::fromLatin1(name)));
+        return true;
+    };
+    if (Is(control, "Txt_GrdBooking"))
+        return true;
+    if (Is(control, "AgeYear") || Is(control, "AgeMonth") || Is(control, "AgeDay"))
+        return focus("SampleBy");
+    if (Is(control, "Patient"))
+        return focus(ui->Sex->text().isEmpty() ? "Sex" : "AgeYear");
+    if (Is(control, "Sex"))
+        return ui->Sex->text().isEmpty() ? true : focus("AgeYear");
+    if (Is(control, "DoctorCode")) {
+        if (ui->DoctorCode->text().trimmed().isEmpty())
+            return focus("Doctor");
+        m_doctorDone = true;
+        Run([this] { m_logic.DoctorCodeLeft(); });
+        return true;
+    }
+    if (Is(control, "RegNo")) {
+        if (!ui->RegNo->text().trimmed().isEmpty() && Run([this] { m_logic.RegNo_KeyDown(); }))
+            return true;  // a Refresh asked for its focus
+        return focus("Careof");
+    }
+    if (Is(control, "Sample")) {
+        Cmd_Save_Click();
+        return true;
+    }
+    return false;
+}
+
+bool Frm_Booking::F1(QWidget *control)
+{
+    if (Is(control, "DoctorCode")) {
+        if (const auto row = Pick(QStringLiteral("select * from BrowseDoctorlist "), {}, QStringLiteral("Doctor's List"), 2, 0)) {
+            Run([this, &row] {
+                m_logic.Fields["DoctorID"] = row->value(0);
+                m_logic.Fields["DoctorCode"] = row->value(1);
+                m_logic.Fields["Doctor"] = row->value(2);
+                m_logic.Focus(QStringLiteral("Cmd_Book"));
+            });
+        }
+    } else if (Is(control, "Careof")) {
+        if (const auto row = Pick(QStringLiteral(" Select Distinct Careof as Identity from Booking "), {},
+                                  QStringLiteral("Identity List"), 0))
+            ui->Careof->setText(row->value(0));
+    } else if (Is(control, "Dated")) {
+        const auto date = Values::ParseScreenDate(ui->Dated->text());
+        if (!date)
+            return true;
+        if (const auto row = Pick(Booking::Logic::DateListSql(), {*date}, QString(), 1, 0))
+            Run([this, &row] { m_logic.LoadChosen(row->value(0)); });
+    } else if (Is(control, "Sample")) {
+        if (const auto row = Pick(QStringLiteral("select SampleName from Sample "), {}, QStringLiteral("Sample List"), 0))
+            ui->Sample->setText(row->value(0));
+    } else {
+        const auto row = Lookup();
+        if (auto *box = qobject_cast<QLineEdit *>(control); box && row && !row->value(0).isEmpty())
+            box->setText(row->value(0));
+    }
+    return true;
+}
+
+bool Frm_Booking::F3(QWidget *control)
+{
+    auto *box = qobject_cast<QLineEdit *>(control);
+    if (!box || box->text().trimmed().isEmpty())
+        return true;
+    Frm_Date range(this);
+    const QDate today = Globel::Today();
+    range.Msk_FromDate()->SetText(Values::ScreenDateText(today.addDays(-7)));
+    range.Msk_ToDate()->SetText(Values::ScreenDateText(today));
+    range.exec();
+    if (!Globel::RangeChosen)
+        return true;
+    const QString fromText = range.Msk_FromDate()->text();
+    const QString toText = range.Msk_ToDate()->text();
+    const auto from = Values::ParseScreenDate(fromText);
+    const auto to = Values::ParseScreenDate(toText);
+    const auto condition = Globel::MakeSearchCondition(QStringLiteral("Booking"), control->objectName(), box->text());
+    if (!from || !to || !condition)
+        return true;
+    QVariantList params = condition->params;
+    params << *from << *to;
+    const auto row = Pick(QStringLiteral("Select BookingID, Dated, BookingCode, RegNo, Patient, Sex, Doctor From Booking Where ")
+                              + condition->condition
+                              + QStringLiteral(" And Dated >= ? And Dated <= ? Order By Dated Desc, BookingCode"),
+                          params, QStringLiteral("Filter from ") + fromText + QStringLiteral(" to  ") + toText, 2, 0);
+    if (!row)
+        return true;
+    Run([this, &row] {
+        m_logic.Fields["BookingID"] = row->value(0);
+        m_logic.Fields["Dated"] = row->value(1);
+        m_logic.Fields["BookingCode"] = row->value(2);
+        m_logic.Fields["RegNo"] = row->value(3);
+        m_logic.RegNo_KeyDown();
+    });
+    return true;
+}
+
+// ------------------------------------------------------------ the screen
+
+namespace Booking {
+
+void RegisterScreens()
+{
+    Forms::ScreenRegistry::Instance().Register({QStringLiteral("Frm_Booking"), [] { return new Frm_Booking(); },
+                                                Forms::Placement::Child, QStringLiteral("booking")});
+}
+
+} // namespace Booking
