@@ -112,10 +112,21 @@ TEST(BookingNumbersAtOnce, TwoProgramsNeverStoreTheSameNumbers)
         Globel::CloseDeredarions();
         return saved;
     };
+    // The file is switched to its journal mode once, before the two programs
+    // open it at the same moment.
+    Globel::OpenMainDeredarions(folder.MainDb());
+    Globel::CloseDeredarions();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(saveMany() == each ? 0 : 1);
+    if (child == 0) {
+        // The child never returns into the test runner.
+        int rc = 2;
+        try {
+            rc = saveMany() == each ? 0 : 1;
+        } catch (...) {
+        }
+        _exit(rc);
+    }
     const int saved = saveMany();
     int status = 0;
     waitpid(child, &status, 0);
