@@ -6,6 +6,7 @@
 // once with it, so the cost of reading, framing, converting and storing
 // stands on its own.
 #include "PtyAnalyser.h"
+#include "bench/BenchTimes.h"
 #include "link/Cls_CellSettings.h"
 #include "link/CellText.h"
 #include "link/DbCellDatabase.h"
@@ -222,23 +223,17 @@ double worst(const std::vector<double> &v)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    const auto &link = g_samples["etx_to_row/wait:0"];
-    const auto &paced = g_samples["etx_to_row/wait:500"];
-    const auto &bare = g_samples["bare_sqlite_insert"];
-    const auto &released = g_samples["lock_release_to_row"];
-    std::printf("\nETX to committed row (no receive wait): median %.3f ms, worst %.3f ms\n", median(link), worst(link));
-    std::printf("ETX to committed row (500 ms receive wait): median %.3f ms, worst %.3f ms\n", median(paced), worst(paced));
-    std::printf("Bare SQLite insert of the same row:       median %.3f ms, worst %.3f ms\n", median(bare), worst(bare));
-    std::printf("Lock released to waiting row committed:  median %.3f ms, worst %.3f ms\n", median(released),
-                worst(released));
-    if (median(bare) > 0)
-        std::printf("Ratio link / bare insert (median): %.2f\n", median(link) / median(bare));
-    return 0;
+    return Bench::RunWithTimes<QApplication>(argc, argv, [](const Bench::TimesReporter &) {
+        const auto &link = g_samples["etx_to_row/wait:0"];
+        const auto &paced = g_samples["etx_to_row/wait:500"];
+        const auto &bare = g_samples["bare_sqlite_insert"];
+        const auto &released = g_samples["lock_release_to_row"];
+        std::printf("\nETX to committed row (no receive wait): median %.3f ms, worst %.3f ms\n", median(link), worst(link));
+        std::printf("ETX to committed row (500 ms receive wait): median %.3f ms, worst %.3f ms\n", median(paced), worst(paced));
+        std::printf("Bare SQLite insert of the same row:       median %.3f ms, worst %.3f ms\n", median(bare), worst(bare));
+        std::printf("Lock released to waiting row committed:  median %.3f ms, worst %.3f ms\n", median(released),
+                    worst(released));
+        if (median(bare) > 0)
+            std::printf("Ratio link / bare insert (median): %.2f\n", median(link) / median(bare));
+    });
 }

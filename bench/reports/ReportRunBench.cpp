@@ -3,6 +3,7 @@
 // from the same query, the same cells padded into text pages with the same
 // codes, the same runs of text put into a rich-text document per page and
 // written as RTF. Prints the time of each and their ratio.
+#include "bench/BenchTimes.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "platform/db/Recordset.h"
@@ -22,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -164,39 +164,18 @@ void BM_BareLoop(benchmark::State &state)
 }
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond);
 
-class Capture : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds, cpu;  // per iteration
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-                cpu[r.benchmark_name()] = r.cpu_accumulated_time / static_cast<double>(r.iterations);
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Capture reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto run = reporter.seconds.find("BM_TemplateRun");
-    const auto bare = reporter.seconds.find("BM_BareLoop");
-    if (run != reporter.seconds.end() && bare != reporter.seconds.end() && bare->second > 0) {
-        const double runCpu = reporter.cpu["BM_TemplateRun"], bareCpu = reporter.cpu["BM_BareLoop"];
-        std::printf("\n%d rows, both passes: template run %.1f ms (CPU %.1f ms), bare loop %.1f ms (CPU %.1f ms); "
-                    "ratio %.2f, CPU %.2f (goal: within 5)\n",
-                    Rows, run->second * 1e3, runCpu * 1e3, bare->second * 1e3, bareCpu * 1e3,
-                    run->second / bare->second, bareCpu > 0 ? runCpu / bareCpu : 0.0);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunWithTimes<QApplication>(argc, argv, [](const Bench::TimesReporter &reporter) {
+        const double run = reporter.Of("BM_TemplateRun"), bare = reporter.Of("BM_BareLoop");
+        if (run > 0 && bare > 0) {
+            const double runCpu = reporter.CpuOf("BM_TemplateRun"), bareCpu = reporter.CpuOf("BM_BareLoop");
+            std::printf("\n%d rows, both passes: template run %.1f ms (CPU %.1f ms), bare loop %.1f ms (CPU %.1f ms); "
+                        "ratio %.2f, CPU %.2f (goal: within 5)\n",
+                        Rows, run * 1e3, runCpu * 1e3, bare * 1e3, bareCpu * 1e3, run / bare,
+                        bareCpu > 0 ? runCpu / bareCpu : 0.0);
+        }
+    });
 }

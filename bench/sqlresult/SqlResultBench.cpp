@@ -83,18 +83,12 @@ BENCHMARK(CApiFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Bench::TimesReporter times;
-    benchmark::RunSpecifiedBenchmarks(&times);
-    const double grid = times.Of("GridShown/iterations:5");
-    const double api = times.Of("CApiFetch/iterations:5");
-    if (grid > 0 && api > 0)
-        std::printf("%d rows: grid shown %.1f ms, C API fetch %.1f ms, ratio %.2f\n", Rows, grid * 1e3, api * 1e3,
-                    grid / api);
-    benchmark::Shutdown();
-    Globel::CloseDeredarions();
-    return 0;
+    return Bench::RunWithTimes<QApplication>(argc, argv, [](const Bench::TimesReporter &times) {
+        const double grid = times.Of("GridShown/iterations:5");
+        const double api = times.Of("CApiFetch/iterations:5");
+        if (grid > 0 && api > 0)
+            std::printf("%d rows: grid shown %.1f ms, C API fetch %.1f ms, ratio %.2f\n", Rows, grid * 1e3, api * 1e3,
+                        grid / api);
+        Globel::CloseDeredarions();
+    });
 }
