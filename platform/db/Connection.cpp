@@ -505,52 +505,33 @@ struct Connection::Impl : Jet::SchemaLookup {
             const QVariant &v = params[i];
             const int n = i + 1;
             int rc = SQLITE_OK;
-            if (!v.isValid() || v.isNull()) {
-                // A null QString is still a text (an empty one); only the
-                // invalid QVariant is Null.
-                if (v.isValid() && v.typeId() == QMetaType::QString)
-                    rc = sqlite3_bind_text(st, n, "", 0, SQLITE_STATIC);
-                else
-                    rc = sqlite3_bind_null(st, n);
-            } else {
-                switch (v.typeId()) {
-                case QMetaType::Bool:
-                    rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
-                    break;
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                case QMetaType::Char:
-                case QMetaType::SChar:
-                case QMetaType::UChar:
-                case QMetaType::Long:
-                case QMetaType::LongLong:
-                case QMetaType::ULong:
-                case QMetaType::ULongLong:
-                    rc = sqlite3_bind_int64(st, n, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    rc = sqlite3_bind_double(st, n, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob64(st, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                case QMetaType::QDate:
-                case QMetaType::QDateTime:
-                case QMetaType::QTime: {
-                    const QByteArray t = DateToStored(v).toUtf8();
-                    rc = sqlite3_bind_text64(st, n, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-                    break;
-                }
-                default: {
-                    const QByteArray t = v.toString().toUtf8();
-                    rc = sqlite3_bind_text64(st, n, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-                }
-                }
+            const ParamKind kind = ParamKindOf(v);
+            switch (kind) {
+            case ParamKind::Null:
+                rc = sqlite3_bind_null(st, n);
+                break;
+            case ParamKind::Bool:
+                rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
+                break;
+            case ParamKind::Integer:
+                rc = sqlite3_bind_int64(st, n, v.toLongLong());
+                break;
+            case ParamKind::Real:
+                rc = sqlite3_bind_double(st, n, v.toDouble());
+                break;
+            case ParamKind::Blob: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(st, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case ParamKind::Time:
+            case ParamKind::Date:
+            case ParamKind::Text: {
+                // A null QString binds as an empty text.
+                const QByteArray t = (kind == ParamKind::Text ? v.toString() : DateToStored(v)).toUtf8();
+                rc = sqlite3_bind_text64(st, n, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
             }
             if (rc != SQLITE_OK)
                 throw engineError(db, rc);

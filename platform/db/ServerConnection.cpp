@@ -165,51 +165,38 @@ struct Bound {
             const QVariant &v = params[i];
             unsigned type = OidText;
             formats[i] = 0;
-            if (!v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString)) {
+            switch (ParamKindOf(v)) {
+            case ParamKind::Null:
                 values[i] = nullptr;
                 types[i] = 0;
                 continue;
-            }
-            switch (v.typeId()) {
-            case QMetaType::Bool:
+            case ParamKind::Bool:
                 texts[i] = v.toBool() ? "1" : "0";
                 type = OidBool;
                 break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::ULong:
-            case QMetaType::ULongLong:
+            case ParamKind::Integer:
                 texts[i] = QByteArray::number(v.toLongLong());
                 type = OidInt8;
                 break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+            case ParamKind::Real:
                 texts[i] = QByteArray::number(v.toDouble(), 'g', 17);
                 type = OidFloat8;
                 break;
-            case QMetaType::QByteArray:
+            case ParamKind::Blob:
                 texts[i] = v.toByteArray();
                 formats[i] = 1;
                 type = OidBytea;
                 break;
-            case QMetaType::QTime:
+            case ParamKind::Time:
                 // A time alone is stored on the day before the first date.
                 texts[i] = ("1899-12-30 " + v.toTime().toString(QStringLiteral("HH:mm:ss"))).toUtf8();
                 type = OidTimestamp;
                 break;
-            case QMetaType::QDate:
-            case QMetaType::QDateTime:
+            case ParamKind::Date:
                 texts[i] = DateToStored(v).toUtf8();
                 type = OidTimestamp;
                 break;
-            default:
+            case ParamKind::Text:
                 texts[i] = v.toString().toUtf8();
             }
             // Untyped values take the type their place in the statement asks

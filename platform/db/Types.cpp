@@ -85,4 +85,38 @@ QString DateToStored(const QVariant &value)
     }
 }
 
+ParamKind ParamKindOf(const QVariant &v)
+{
+    if (!v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString))
+        return ParamKind::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return ParamKind::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return ParamKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ParamKind::Real;
+    case QMetaType::QByteArray:
+        return ParamKind::Blob;
+    case QMetaType::QTime:
+        return ParamKind::Time;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return ParamKind::Date;
+    default:
+        return ParamKind::Text;
+    }
+}
+
 } // namespace Db

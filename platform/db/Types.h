@@ -47,4 +47,10 @@ QVariant DateFromStored(const QString &text);
 // A date, date-time or time as the stored text of a date column.
 QString DateToStored(const QVariant &value);
 
+// How a statement's parameter value is bound, on either kind of connection.
+// An invalid QVariant and a null value of any type but QString are Null; a
+// null QString is a text (an empty one).
+enum class ParamKind { Null, Bool, Integer, Real, Blob, Time, Date, Text };
+ParamKind ParamKindOf(const QVariant &value);
+
 } // namespace Db
