@@ -2,7 +2,6 @@
 
 #include "core/GlobelData.h"
 #include "platform/db/Connection.h"
-#include "platform/values/Values.h"
 
 namespace Globel {
 std::unique_ptr<Cls_Machine> CellMachine;
@@ -28,15 +27,11 @@ QString Cls_Machine::BuildRsSql()
 
 QStringList Cls_Machine::ListTexts(const Db::Recordset &rs)
 {
+    // The statement formats the date and the time itself, so they come back
+    // as texts.
     QStringList out;
-    const char *const patterns[] = {nullptr, DatePattern, TimePattern};
-    for (int c = 1; c < rs.FieldCount() && c <= 3; ++c) {
-        const QVariant v = rs.Fields(c).Value();
-        const int type = v.typeId();
-        const bool dateValue = type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
-        out << (dateValue && patterns[c - 1] ? Values::Format(v, QLatin1String(patterns[c - 1]))
-                                             : Globel::NullToText(v));
-    }
+    for (int c = 1; c < rs.FieldCount() && c <= 3; ++c)
+        out << Globel::NullToText(rs.Fields(c).Value());
     return out;
 }
 

@@ -36,9 +36,7 @@ public:
     static QString BuildRsSql();
 
     // The texts of the current row of a BuildRs list after ID (SampleNo,
-    // Cap_Date, Cap_Time), "" for an empty value. A formatted date or time
-    // that the recordset read back as a date value is written in its
-    // column's pattern again.
+    // Cap_Date, Cap_Time), "" for an empty value.
     static QStringList ListTexts(const Db::Recordset &rs);
 
 private:
