@@ -7,6 +7,7 @@
 #include "core/widgets/GlobelGrid.h"
 #include "core/widgets/GlobelKeys.h"
 #include "core/widgets/GlobelTheme.h"
+#include "core/widgets/EntryScreen.h"
 #include "masters/OwnerLogic.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"
@@ -16,7 +17,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 
 namespace {
 
@@ -177,10 +177,7 @@ void Frm_Owner::OpenSqlWindow()
 
 void Frm_Owner::CloseWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Entry::CloseScreen(this);
 }
 
 void Frm_Owner::showEvent(QShowEvent *event)

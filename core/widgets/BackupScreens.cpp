@@ -11,13 +11,13 @@
 namespace {
 const char *const DataFilter = "Data.mdb (Data.mdb data.mdb DATA.MDB);;All files (*)";
 
-// A file question of the current prompter: the chosen path, or empty.
 // The access code box shows "#" for every typed character.
 void HideCode(QLineEdit *box)
 {
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
 }
 
+// A file question of the current prompter: the chosen path, or empty.
 QString AskFile(bool save, const QString &title, const QString &filter, const QString &name = QString())
 {
     Forms::FileRequest request;

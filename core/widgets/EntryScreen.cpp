@@ -249,12 +249,17 @@ void Screen::Cmd_Refresh_Click()
     Run([this] { m_logic->Refresh(); });
 }
 
-void Screen::Cmd_Exit_Click()
+void CloseScreen(QWidget *screen)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
         sub->close();
     else
-        close();
+        screen->close();
+}
+
+void Screen::Cmd_Exit_Click()
+{
+    CloseScreen(this);
 }
 
 void Screen::Cmd_InsertRow_Click()

@@ -70,6 +70,10 @@ namespace Entry {
 
 class ScreenKeys;
 
+// Closes a screen: its child window when it stands in the main window,
+// else the screen itself.
+void CloseScreen(QWidget *screen);
+
 // What Setup() sets once.
 struct ScreenSetup {
     // The controls in tab order ("TestCode,TestName,Rate"); the standard

@@ -90,9 +90,19 @@ void Frm_Authority::FillTvw(const QString &sql, const QVariantList &params)
     const QSignalBlocker quiet(ui->tvw_Authority);
     ui->tvw_Authority->clear();
     const QVector<Admin::RightsRow> rows = Admin::ReadRightsRows(sql, params);
-    if (rows.isEmpty())
-        return;
-    QTreeWidgetItem *root = AddNode(nullptr, QLatin1String(RootKey), QStringLiteral("ALL OPTION"));
+    if (!rows.isEmpty())
+        FillRows(rows);
+}
+
+QTreeWidgetItem *Frm_Authority::ClearToRoot()
+{
+    ui->tvw_Authority->clear();
+    return AddNode(nullptr, QLatin1String(RootKey), QStringLiteral("ALL OPTION"));
+}
+
+void Frm_Authority::FillRows(const QVector<Admin::RightsRow> &rows)
+{
+    QTreeWidgetItem *root = ClearToRoot();
     QTreeWidgetItem *group = nullptr;
     for (const Admin::RightsRow &row : rows) {
         QTreeWidgetItem *node = AddNode(row.group || !group ? root : group, row.key, row.text);
@@ -108,19 +118,10 @@ void Frm_Authority::BuildCompleteTree()
     try {
         const QVector<Admin::RightsRow> rows = Admin::AdminRightsRows();
         if (!rows.isEmpty()) {
-            ui->tvw_Authority->clear();
-            QTreeWidgetItem *root = AddNode(nullptr, QLatin1String(RootKey), QStringLiteral("ALL OPTION"));
-            QTreeWidgetItem *group = nullptr;
-            for (const Admin::RightsRow &row : rows) {
-                QTreeWidgetItem *node = AddNode(row.group || !group ? root : group, row.key, row.text);
-                if (row.group)
-                    group = node;
-            }
-            Finish();
+            FillRows(rows);
             return;
         }
-        ui->tvw_Authority->clear();
-        QTreeWidgetItem *root = AddNode(nullptr, QLatin1String(RootKey), QStringLiteral("ALL OPTION"));
+        QTreeWidgetItem *root = ClearToRoot();
         QTreeWidgetItem *group = root;
         for (const MainMenu::Entry &e : MainMenu::Entries()) {
             const QString name = QLatin1String(e.name);

@@ -47,6 +47,10 @@ private:
     void SetAll(Qt::CheckState state);
     QTreeWidgetItem *AddNode(QTreeWidgetItem *parent, const QString &key, const QString &text);
     void Finish();
+    // Empties the tree and adds its root, "ALL OPTION".
+    QTreeWidgetItem *ClearToRoot();
+    // The tree of rights rows under a new root (see FillTvw).
+    void FillRows(const QVector<Admin::RightsRow> &rows);
 
     std::unique_ptr<Ui::Frm_Authority> ui;
     Admin::RightsLogic m_logic;

@@ -8,6 +8,7 @@
 
 #include "core/widgets/GlobelKeys.h"
 #include "core/SystemDate.h"
+#include "core/widgets/EntryScreen.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"
 #include "ui_Frm_Calendar.h"
@@ -40,10 +41,7 @@ QCalendarWidget *Frm_Calendar::MonthView1() const { return ui->MonthView1; }
 
 void Frm_Calendar::CloseWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Entry::CloseScreen(this);
 }
 
 void Frm_Calendar::showEvent(QShowEvent *event)

@@ -4,12 +4,12 @@
 #include "core/GlobelData.h"
 #include "core/widgets/Frm_SqlResult.h"
 #include "core/widgets/GlobelKeys.h"
+#include "core/widgets/EntryScreen.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"
 #include "platform/prompt/Prompter.h"
 
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 
 namespace {
 
@@ -101,8 +101,5 @@ void Frm_SQL::Cmd_Cancel_Click()
 
 void Frm_SQL::Cmd_Exit_Click()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Entry::CloseScreen(this);
 }

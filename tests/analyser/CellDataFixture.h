@@ -16,23 +16,19 @@
 
 #include <gtest/gtest.h>
 
-class CellDataFixture : public ::testing::Test {
+// TarvoLink's side of a program folder's cell data, and the rows it appends.
+// A fixture that owns the folder mixes it in and starts it in its SetUp.
+class CellLink {
 protected:
-    void SetUp() override
+    // Opens the link's database on a cell-data file, and readies TarvoLab's
+    // cell module for model "M60"; false with the error.
+    bool StartCellLink(const QString &cellDb, QString *error)
     {
-        ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
-        QString error;
-        ASSERT_TRUE(link.Open(folder.CellDb(), &error)) << error.toStdString();
-        ASSERT_TRUE(link.OpenCellData(&error)) << error.toStdString();
-        Globel::OpenMainDeredarions(folder.MainDb());
-        Globel::OpenCellDeredarion(folder.CellDb());
+        if (!link.Open(cellDb, error) || !link.OpenCellData(error))
+            return false;
         Globel::MachineType = "M60";
         CellModule::Reset();
-    }
-    void TearDown() override
-    {
-        Globel::CloseDeredarions();
-        CellModule::Reset();
+        return true;
     }
 
     // Stores the analyser's message for a sample at a moment; returns its ID.
@@ -45,7 +41,34 @@ protected:
         return Globel::CellDeredarion().OpenRecordset("Select Max(ID) from CellData").Fields(0).Value().toLongLong();
     }
     int CellRows() { return Globel::CellDeredarion().OpenRecordset("Select Count(*) from CellData").Fields(0).Value().toInt(); }
+    // MasterList's switch "FILL HISTO GRAPH" as stored.
+    QString MasterFill()
+    {
+        return Globel::Deredarion()
+            .OpenRecordset("Select Fldvalue from MasterList where FldName='FILL HISTO GRAPH'")
+            .Fields(0)
+            .Value()
+            .toString();
+    }
+
+    DbCellDatabase link;
+};
+
+class CellDataFixture : public ::testing::Test, protected CellLink {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
+        QString error;
+        ASSERT_TRUE(StartCellLink(folder.CellDb(), &error)) << error.toStdString();
+        Globel::OpenMainDeredarions(folder.MainDb());
+        Globel::OpenCellDeredarion(folder.CellDb());
+    }
+    void TearDown() override
+    {
+        Globel::CloseDeredarions();
+        CellModule::Reset();
+    }
 
     TestProgramFolder folder;
-    DbCellDatabase link;
 };

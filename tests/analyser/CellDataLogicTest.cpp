@@ -20,14 +20,6 @@ protected:
             out << r.cells.value(0);
         return out;
     }
-    QString MasterFill()
-    {
-        return Globel::Deredarion()
-            .OpenRecordset("Select Fldvalue from MasterList where FldName='FILL HISTO GRAPH'")
-            .Fields(0)
-            .Value()
-            .toString();
-    }
 
     const QDate today = QDate::currentDate();
     Forms::ScriptedPrompter prompter;

@@ -8,7 +8,7 @@
 #include "platform/forms/MaskedBox.h"
 #include "platform/forms/ScreenRegistry.h"
 #include "platform/prompt/Prompter.h"
-#include "tests/support/TestUserSettings.h"
+#include "tests/support/EntryScreenFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,59 +23,36 @@
 
 namespace {
 
-class FrmCellDataTest : public CellDataFixture {
+class FrmCellDataTest : public EntryScreenFixture, protected CellLink {
 protected:
     void SetUp() override
     {
-        CellDataFixture::SetUp();
-        ASSERT_TRUE(settings.IsValid());
-        Forms::ScreenRegistry::Instance().Reset();
-        Analyser::RegisterScreens();
+        EntryScreenFixture::SetUp();
+        QString error;
+        ASSERT_TRUE(StartCellLink(folder.CellDb(), &error)) << error.toStdString();
     }
     void TearDown() override
     {
-        delete main;
-        Forms::ScreenRegistry::Instance().Reset();
-        CellDataFixture::TearDown();
+        EntryScreenFixture::TearDown();
+        CellModule::Reset();
     }
+    void RegisterScreens() override { Analyser::RegisterScreens(); }
 
     // Logs in as ADMIN and opens the screen from the Transaction menu.
     Frm_CellData *OpenFromMenu()
     {
-        Frm_Login login(&Globel::Deredarion());
-        login.Txt_UserName()->setText("ADMIN");
-        login.Txt_Password()->setText(TestProgramFolder::AdminPassword);
-        login.Cmd_Ok_Click();
-        main = login.MainWindow();
-        if (!main)
-            return nullptr;
-        main->SetQuitOnClose(false);
-        main->show();
-        QAction *entry = main->MenuControl("CellData");
-        if (!entry || !entry->isEnabled() || !entry->isVisible())
-            return nullptr;
-        entry->trigger();
-        auto *form = Forms::ScreenRegistry::Instance().ShowAs<Frm_CellData>("Frm_CellData");
-        if (form) {
-            QApplication::setActiveWindow(main);
+        auto *form = EntryScreenFixture::OpenFromMenu<Frm_CellData>("CellData", "Frm_CellData");
+        if (form)
             form->activateWindow();
-        }
         return form;
     }
 
-    static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget *focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClick(focused, Qt::Key(key), mods);
-    }
     // An accelerator key: the button or box clicks itself a moment later.
     static void Alt(int key)
     {
         Key(key, Qt::AltModifier);
         QTest::qWait(250);
     }
-    static QString Focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
     QStringList Listed(Frm_CellData *form) const
     {
         QStringList out;
@@ -83,17 +60,7 @@ protected:
             out << form->Lst_Data()->topLevelItem(i)->text(0);
         return out;
     }
-    QString MasterFill()
-    {
-        return Globel::Deredarion()
-            .OpenRecordset("Select Fldvalue from MasterList where FldName='FILL HISTO GRAPH'")
-            .Fields(0)
-            .Value()
-            .toString();
-    }
 
-    TestUserSettings settings;
-    Frm_Main *main = nullptr;
     const QDate day{2026, 12, 21};
 };
 
@@ -116,7 +83,6 @@ TEST_F(FrmCellDataTest, TheKeyboardListsTicksDeletesAndShowsADaysMessages)
     Store("101", QDateTime(day, QTime(9, 0)));
     Store("102", QDateTime(day, QTime(9, 5)));
     Store("103", QDateTime(day, QTime(9, 10)));
-    Forms::ScriptedPrompter prompter;
     Frm_CellData *form = OpenFromMenu();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Cell Counter Data");
@@ -193,7 +159,6 @@ TEST_F(FrmCellDataTest, ResultEntryHandsTheClickedValuesOverAndCloses)
         {Frm_CellData::ReceiverScreen, [] { return new Receiver; }, Forms::Placement::Child, QString()});
     Receiver::values.reset();
     Store("55", QDateTime(QDate::currentDate(), QTime(9, 0)));
-    Forms::ScriptedPrompter prompter;
     Frm_CellData *form = OpenFromMenu();
     ASSERT_NE(form, nullptr);
     auto *button = form->findChild<QPushButton *>("Cmd_ResultEntry");

@@ -6,7 +6,7 @@
 #include "core/widgets/Frm_SqlResult.h"
 #include "platform/db/Connection.h"
 #include "platform/prompt/Prompter.h"
-#include "tests/support/TestProgramFolder.h"
+#include "tests/support/MainDbFixture.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,28 +18,14 @@
 
 namespace {
 
-class SqlResultTest : public ::testing::Test {
+class SqlResultTest : public MainDbFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
-        Globel::OpenMainDeredarions(folder.MainDb());
-    }
-    void TearDown() override { Globel::CloseDeredarions(); }
-
-    static QString Value(const QString &sql, const QVariantList &params = {})
-    {
-        return Globel::GetValue(sql, params);
-    }
     // Changes one cell and leaves the row.
     static bool Edit(SqlResult::Model &model, int row, int column, const QString &text, QString *error = nullptr)
     {
         EXPECT_TRUE(model.setData(model.index(row, column), text));
         return model.CommitRow(error);
     }
-
-    TestProgramFolder folder;
-    Forms::ScriptedPrompter prompter;
 };
 
 TEST_F(SqlResultTest, ATableRowIsWrittenBackByItsOriginalValues)

@@ -3,7 +3,7 @@
 #include "core/GlobelData.h"
 #include "platform/db/Connection.h"
 #include "platform/prompt/Prompter.h"
-#include "tests/support/TestProgramFolder.h"
+#include "tests/support/MainDbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +27,8 @@ Entry::Line Text(const QString &plain, const QString &rich = QString())
     return {QString(), plain, rich};
 }
 
-class TestHelpLogicTest : public ::testing::Test {
+class TestHelpLogicTest : public MainDbFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
-        Globel::OpenMainDeredarions(folder.MainDb());
-    }
-    void TearDown() override { Globel::CloseDeredarions(); }
-
-    static QString Value(const QString &sql, const QVariantList &params = {})
-    {
-        return Globel::GetValue(sql, params);
-    }
     static QString Series() { return Value("Select CounterValue From CounterProfile Where CounterName = 'Helpcode'"); }
     // The texts of a code and test, "1:a|2:b".
     static QString Texts(const QString &code, int testId)
@@ -51,9 +40,6 @@ protected:
             texts << rs.Value("SNo").toString() + ":" + rs.Value("Helpdesc").toString();
         return texts.join("|");
     }
-
-    TestProgramFolder folder;
-    Forms::ScriptedPrompter prompter;
 };
 
 TEST_F(TestHelpLogicTest, NewSetIsCodedFromTheTestNameStoredAndLinkedToItsLine)
