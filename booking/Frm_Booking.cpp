@@ -12,6 +12,7 @@
 #include "core/widgets/GlobelGrid.h"
 #include "core/widgets/GlobelKeys.h"
 #include "core/widgets/GlobelLookup.h"
+#include "masters/Frm_Doctor.h"
 #include "platform/forms/ControlKind.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/KeyPreview.h"
@@ -258,16 +259,10 @@ bool Frm_Booking::KeyPressed(QWidget *control, QKeyEvent *event)
     case Qt::Key_F4:
         if (held != Qt::NoModifier)
             return false;
+        // The doctor screen opens with the code and name typed here.
         if (registry.IsRegistered(QStringLiteral("Frm_Doctor"))) {
-            if (QWidget *doctor = registry.Show(QStringLiteral("Frm_Doctor"))) {
-                const bool coded = !ui->DoctorCode->text().trimmed().isEmpty();
-                if (coded)
-                    Forms::SetControlText(Forms::FindControl(doctor, QStringLiteral("DoctorCode")),
-                                          ui->DoctorCode->text());
-                Forms::SetControlText(Forms::FindControl(doctor, QStringLiteral("Doctor")), ui->Doctor->text());
-                if (QWidget *next = Forms::FindControl(doctor, coded ? QStringLiteral("Desgn") : QStringLiteral("DoctorCode")))
-                    next->setFocus(Qt::OtherFocusReason);
-            }
+            if (auto *doctor = registry.ShowAs<Frm_Doctor>(QStringLiteral("Frm_Doctor")))
+                doctor->PreFill(ui->DoctorCode->text(), ui->Doctor->text());
         }
         return true;
     case Qt::Key_F5:

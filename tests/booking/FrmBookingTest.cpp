@@ -1,6 +1,8 @@
 #include "booking/Frm_Booking.h"
 
 #include "core/Clock.h"
+#include "masters/Frm_Doctor.h"
+#include "masters/MasterScreens.h"
 #include "platform/forms/MaskedBox.h"
 #include "tests/support/EntryScreenFixture.h"
 
@@ -120,4 +122,20 @@ TEST_F(FrmBookingTest, FunctionKeysWaitOnTheirScreensAndF2IsForAdmin)
     Globel::Settings.UserCode = "clerk";
     Key(Qt::Key_F2);
     EXPECT_EQ(prompter.BoxTexts(), QStringList{Booking::Text::OnlyAdmin});
+}
+
+TEST_F(FrmBookingTest, F4OpensTheDoctorScreenWithTheDoctorTypedHere)
+{
+    Masters::RegisterScreens();
+    Frm_Booking *form = Open();
+    ASSERT_NE(form, nullptr) << Boxes();
+    form->findChild<QLineEdit *>("DoctorCode")->setText("D0042");
+    form->findChild<QLineEdit *>("Doctor")->setText("R. SHARMA");
+    form->findChild<QLineEdit *>("Doctor")->setFocus();
+    Key(Qt::Key_F4);
+    auto *doctor = qobject_cast<Frm_Doctor *>(Forms::ScreenRegistry::Instance().Instance("Frm_Doctor"));
+    ASSERT_NE(doctor, nullptr) << Boxes();
+    EXPECT_EQ(doctor->findChild<QLineEdit *>("DoctorCode")->text(), "D0042");
+    EXPECT_EQ(doctor->findChild<QLineEdit *>("Doctor")->text(), "R. SHARMA");
+    EXPECT_EQ(Focused(), "Desgn");
 }
