@@ -214,6 +214,17 @@ bool Logic::ConfirmEntryFound(bool okPreselected, const QString &keyField)
     return false;
 }
 
+bool Logic::TakeStoredEntry(const QString &keyField, const QString &byKey, const std::function<void()> &load)
+{
+    if (!Globel::RecordExists(byKey, {Key(Fields[keyField])}))
+        return true;
+    if (!ConfirmEntryFound(false, keyField))
+        return false;
+    SetEditModeKeepingCaption();
+    load();
+    return true;
+}
+
 Outcome Logic::Finish(Globel::SaveStatus status)
 {
     m_outcome.status = status;

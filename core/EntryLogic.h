@@ -241,6 +241,12 @@ public:
     static bool AskEntryFound(bool okPreselected);
     // The same question; Cancel asks for the focus on the key's field.
     bool ConfirmEntryFound(bool okPreselected, const QString &keyField);
+    // A key typed on a new entry (in keyField) that the query byKey finds
+    // stored: that question with Cancel preselected; on OK edit mode with
+    // the save button's caption kept, and load() puts the stored entry on
+    // the screen. False on Cancel; true when the key is not stored or after
+    // the load.
+    bool TakeStoredEntry(const QString &keyField, const QString &byKey, const std::function<void()> &load);
 
 protected:
     // The steps of Save(), in order.

@@ -52,13 +52,7 @@ bool Logic::ValidSave()
     }
     if (EntryMode == Mode::Edit)
         return true;
-    if (!Globel::RecordExists(QString::fromLatin1(kByCode), {Key(Fields["DiagnoseCode"])}))
-        return true;
-    if (!ConfirmEntryFound(false, QStringLiteral("DiagnoseCode")))
-        return false;
-    SetEditModeKeepingCaption();
-    LoadByCode();
-    return true;
+    return TakeStoredEntry(QStringLiteral("DiagnoseCode"), QString::fromLatin1(kByCode), [this] { LoadByCode(); });
 }
 
 bool Logic::LoadByCode()

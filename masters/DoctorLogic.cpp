@@ -80,15 +80,8 @@ bool Logic::ValidSave()
     }
     if (EntryMode == Mode::Edit)
         return true;
-    if (!Globel::RecordExists(QString::fromLatin1(kByCode), {Key(Fields["DoctorCode"])}))
-        return true;
-    if (!ConfirmEntryFound(false, QStringLiteral("DoctorCode")))
-        return false;
-    // The save button keeps its caption; the stored doctor replaces the
-    // typed one, so a save rewrites it.
-    SetEditModeKeepingCaption();
-    LoadByCode();
-    return true;
+    // The stored doctor replaces the typed one, so a save rewrites it.
+    return TakeStoredEntry(QStringLiteral("DoctorCode"), QString::fromLatin1(kByCode), [this] { LoadByCode(); });
 }
 
 bool Logic::LoadByCode()

@@ -7,7 +7,6 @@
 #include "masters/CatalogueUpkeep.h"
 #include "platform/prompt/Prompter.h"
 
-#include <QApplication>
 #include <QVector>
 
 namespace Masters {
@@ -26,11 +25,7 @@ struct List {
 // Shows the list modally; false when it has no rows or failed (shown).
 bool Show(const List &list)
 {
-    try {
-        Db::Recordset rows = Globel::OpenRecordset(list.sql);
-        if (!Globel::HasRecords(rows))
-            return false;
-        Frm_SqlResult form(QApplication::activeWindow());
+    return Globel::ShowSqlResultWith(list.sql, [&list](Frm_SqlResult &form, const Db::Recordset &rows) {
         form.setWindowTitle(list.caption);
         form.SetUniqueCode(list.code);
         form.SetRecordSource(list.sql, rows, list.join);
@@ -38,15 +33,7 @@ bool Show(const List &list)
             form.SetColumnWidth(c, list.widths.at(c));
         for (int c : list.locked)
             form.LockColumn(c);
-        form.raise();
-        form.exec();
-        return true;
-    } catch (const std::exception &failure) {
-        Forms::ShowFailure(failure);
-    } catch (...) {
-        Forms::ShowFailure(Forms::UnknownFailureText());
-    }
-    return false;
+    });
 }
 
 } // namespace

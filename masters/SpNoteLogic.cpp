@@ -72,14 +72,10 @@ bool Logic::ValidSave()
     }
     if (EntryMode != Mode::Add)
         return true;
-    if (!Globel::RecordExists(QString::fromLatin1(kByCode), {Key(Fields["Code"])}))
-        return true;
-    if (!ConfirmEntryFound(false, QStringLiteral("Code")))
-        return false;
-    SetEditModeKeepingCaption();
-    LoadByCode();
-    Focus(QStringLiteral("Detail"));
-    return true;
+    return TakeStoredEntry(QStringLiteral("Code"), QString::fromLatin1(kByCode), [this] {
+        LoadByCode();
+        Focus(QStringLiteral("Detail"));
+    });
 }
 
 bool Logic::LoadByCode()

@@ -135,14 +135,21 @@ namespace Globel {
 
 bool ShowSqlResult(const QString &sql, const QString &caption)
 {
+    return ShowSqlResultWith(sql, [&](Frm_SqlResult &form, const Db::Recordset &rows) {
+        form.SetRecordSource(sql, rows);
+        if (!caption.isEmpty())
+            form.setWindowTitle(caption);
+    });
+}
+
+bool ShowSqlResultWith(const QString &sql, const std::function<void(Frm_SqlResult &, const Db::Recordset &)> &prepare)
+{
     try {
         Db::Recordset rows = OpenRecordset(sql);
         if (!HasRecords(rows))
             return false;
         Frm_SqlResult form(QApplication::activeWindow());
-        form.SetRecordSource(sql, rows);
-        if (!caption.isEmpty())
-            form.setWindowTitle(caption);
+        prepare(form, rows);
         form.raise();
         form.exec();
         return true;

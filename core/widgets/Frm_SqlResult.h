@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,5 +67,8 @@ namespace Globel {
 // then): false, nothing shown. A failure shows its description in a plain
 // box and gives false.
 bool ShowSqlResult(const QString &sql, const QString &caption = QString());
+// The same, with the window made ready by prepare before it is shown: its
+// record source (from the rows read), caption, columns.
+bool ShowSqlResultWith(const QString &sql, const std::function<void(Frm_SqlResult &, const Db::Recordset &)> &prepare);
 
 } // namespace Globel
