@@ -5,6 +5,7 @@
 //   (c) 1,000 runs of one dialect SELECT with a #date# range and a Like
 //       filter (its translation cached after the first run).
 // Prints each time and the three ratios (layer / direct).
+#include "bench/db/BookingRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/jet/JetFunctions.h"
 
@@ -20,43 +21,16 @@
 
 namespace {
 
-const char *kTable = R"(
-CREATE TABLE Booking (
-  BookingID INTEGER PRIMARY KEY AUTOINCREMENT, BookingCode VARCHAR(20) COLLATE NOCASE, RegNo INTEGER,
-  Dated DATETIME, Prefix VARCHAR(10) COLLATE NOCASE, Patient VARCHAR(50) COLLATE NOCASE, Sex VARCHAR(1) COLLATE NOCASE,
-  AgeYear INTEGER, AgeMonth INTEGER, AgeDay INTEGER, Doctor VARCHAR(50) COLLATE NOCASE, DoctorID INTEGER,
-  CentreCode VARCHAR(10) COLLATE NOCASE, Sample VARCHAR(30) COLLATE NOCASE, Amount DOUBLE, Discount DOUBLE,
-  Paid DOUBLE, IsPrinted BOOLEAN, CCode VARCHAR(5) COLLATE NOCASE, Bookingtype VARCHAR(20) COLLATE NOCASE,
-  Remarks LONGTEXT COLLATE NOCASE, CollCharges DOUBLE, SampleBy VARCHAR(30) COLLATE NOCASE,
-  DelivaryDate DATETIME, UserCode VARCHAR(20) COLLATE NOCASE);
-)";
+using namespace BenchDb;
+
 
 const char *kInsertNative =
     "INSERT INTO Booking (BookingCode, RegNo, Dated, Prefix, Patient, Sex, AgeYear, AgeMonth, AgeDay, Doctor, "
     "DoctorID, CentreCode, Sample, Amount, Discount, Paid, IsPrinted, CCode, Bookingtype, Remarks, CollCharges, "
     "SampleBy, DelivaryDate, UserCode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-const char *kInsertJet =
-    "Insert Into Booking (BookingCode, RegNo, Dated, Prefix, Patient, Sex, AgeYear, AgeMonth, AgeDay, Doctor, "
-    "DoctorID, CentreCode, Sample, Amount, Discount, Paid, IsPrinted, CCode, Bookingtype, Remarks, CollCharges, "
-    "SampleBy, DelivaryDate, UserCode) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 const char *kSelectAll = "Select * From Booking";
-const char *kSelectJet =
-    "Select BookingID, BookingCode, Dated, Patient, Amount From Booking "
-    "Where Dated Between #3/1/2024# And #3/31/2024# And Patient Like 'A*' Order By BookingID";
-
 constexpr int kRows = 10000;
-const char *kPatients[] = {"Ali Khan", "Kalindi Rao", "Ravi Das", "Anita Sen", "Zoe Paul"};
 
-// One booking row, as the layer binds it and as the direct code binds it.
-QVariantList rowValues(int n)
-{
-    const QDate day = QDate(2024, 1, 1).addDays(n % 365);
-    return {QStringLiteral("B%1").arg(n), n % 300, day, QStringLiteral("Mr"), QString::fromUtf8(kPatients[n % 5]),
-            QStringLiteral("M"), 20 + n % 60, n % 12, n % 28, QStringLiteral("Dr Rao"), n % 40, QStringLiteral("LAB"),
-            QStringLiteral("BLOOD"), 100.0 + n % 900, 5.0, 50.0, n % 2 == 0, QStringLiteral("C01"),
-            QStringLiteral("OPD"), QStringLiteral("no remarks"), 0.0, QStringLiteral("Self"), day.addDays(1),
-            QStringLiteral("ADMIN")};
-}
 
 struct Workspace {
     QTemporaryDir dir;
@@ -67,14 +41,14 @@ struct Workspace {
         const QString path = dir.filePath(QStringLiteral("bench%1.db").arg(files++));
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(db, kTable, nullptr, nullptr, nullptr);
+        sqlite3_exec(db, kBookingTable, nullptr, nullptr, nullptr);
         sqlite3_close(db);
         if (fill) {
             Db::Connection c;
             c.Open(path);
             c.BeginTrans();
             for (int n = 0; n < kRows; ++n)
-                c.Execute(kInsertJet, rowValues(n));
+                c.Execute(kInsertJet, BookingRow(n));
             c.CommitTrans();
         }
         return path;
@@ -168,7 +142,7 @@ std::vector<QVariantList> &allRows()
     static std::vector<QVariantList> rows = [] {
         std::vector<QVariantList> r;
         for (int n = 0; n < kRows; ++n)
-            r.push_back(rowValues(n));
+            r.push_back(BookingRow(n));
         return r;
     }();
     return rows;

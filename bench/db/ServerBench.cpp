@@ -10,6 +10,7 @@
 //   build/bench/db/bench_db_server "host=/path/of/socket dbname=bench"
 //
 // The server's database must be empty; the bench makes its tables.
+#include "bench/db/BookingRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerFunctions.h"
 #include "platform/db/Transaction.h"
@@ -20,19 +21,13 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
-const char *kFileTables = R"(
-CREATE TABLE Booking (
-  BookingID INTEGER PRIMARY KEY AUTOINCREMENT, BookingCode VARCHAR(20) COLLATE NOCASE, RegNo INTEGER,
-  Dated DATETIME, Prefix VARCHAR(10) COLLATE NOCASE, Patient VARCHAR(50) COLLATE NOCASE, Sex VARCHAR(1) COLLATE NOCASE,
-  AgeYear INTEGER, AgeMonth INTEGER, AgeDay INTEGER, Doctor VARCHAR(50) COLLATE NOCASE, DoctorID INTEGER,
-  CentreCode VARCHAR(10) COLLATE NOCASE, Sample VARCHAR(30) COLLATE NOCASE, Amount DOUBLE, Discount DOUBLE,
-  Paid DOUBLE, IsPrinted BOOLEAN, CCode VARCHAR(5) COLLATE NOCASE, Bookingtype VARCHAR(20) COLLATE NOCASE,
-  Remarks LONGTEXT COLLATE NOCASE, CollCharges DOUBLE, SampleBy VARCHAR(30) COLLATE NOCASE,
-  DelivaryDate DATETIME, UserCode VARCHAR(20) COLLATE NOCASE);
-CREATE INDEX BookingByDated ON Booking (Dated);
+using namespace BenchDb;
+
+const std::string kFileTables = std::string(kBookingTable) + R"(CREATE INDEX BookingByDated ON Booking (Dated);
 CREATE TABLE BookingItem (BookingID INTEGER, TestCode VARCHAR(10) COLLATE NOCASE, Rate DOUBLE);
 CREATE TABLE CounterProfile (CounterName VARCHAR(30) COLLATE NOCASE, CounterValue INTEGER);
 INSERT INTO CounterProfile VALUES ('BOOKING', 1);
@@ -54,25 +49,8 @@ CREATE TABLE "CounterProfile" ("CounterName" VARCHAR(30) COLLATE tarvo_nocase, "
 INSERT INTO "CounterProfile" VALUES ('BOOKING', 1);
 )";
 
-const char *kInsert =
-    "Insert Into Booking (BookingCode, RegNo, Dated, Prefix, Patient, Sex, AgeYear, AgeMonth, AgeDay, Doctor, "
-    "DoctorID, CentreCode, Sample, Amount, Discount, Paid, IsPrinted, CCode, Bookingtype, Remarks, CollCharges, "
-    "SampleBy, DelivaryDate, UserCode) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-const char *kSelect =
-    "Select BookingID, BookingCode, Dated, Patient, Amount From Booking "
-    "Where Dated Between #3/1/2024# And #3/31/2024# And Patient Like 'A*' Order By BookingID";
-const char *kPatients[] = {"Ali Khan", "Kalindi Rao", "Ravi Das", "Anita Sen", "Zoe Paul"};
 constexpr int kRows = 10000, kSelects = 1000, kSaves = 500;
 
-QVariantList row(int n)
-{
-    const QDate day = QDate(2024, 1, 1).addDays(n % 365);
-    return {QStringLiteral("B%1").arg(n), n % 300, day, QStringLiteral("Mr"), QString::fromUtf8(kPatients[n % 5]),
-            QStringLiteral("M"), 20 + n % 60, n % 12, n % 28, QStringLiteral("Dr Rao"), n % 40, QStringLiteral("LAB"),
-            QStringLiteral("BLOOD"), 100.0 + n % 900, 5.0, 50.0, n % 2 == 0, QStringLiteral("C01"),
-            QStringLiteral("OPD"), QStringLiteral("no remarks"), 0.0, QStringLiteral("Self"), day.addDays(1),
-            QStringLiteral("ADMIN")};
-}
 
 struct Figures {
     double insert = 0, read = 0, select = 0, save = 0; // ms
@@ -85,7 +63,7 @@ Figures run(Db::Connection &db)
     t.start();
     db.BeginTrans();
     for (int n = 0; n < kRows; ++n)
-        db.Execute(QString::fromLatin1(kInsert), row(n));
+        db.Execute(QString::fromLatin1(kInsertJet), BookingRow(n));
     db.CommitTrans();
     f.insert = t.nsecsElapsed() / 1e6;
 
@@ -97,7 +75,7 @@ Figures run(Db::Connection &db)
 
     t.restart();
     for (int n = 0; n < kSelects; ++n)
-        db.OpenRecordset(QString::fromLatin1(kSelect));
+        db.OpenRecordset(QString::fromLatin1(kSelectJet));
     f.select = t.nsecsElapsed() / 1e6;
 
     t.restart();
@@ -106,7 +84,7 @@ Figures run(Db::Connection &db)
         const int number = db.OpenRecordset(QStringLiteral("Select CounterValue From CounterProfile Where CounterName = 'BOOKING'"))
                                .Value(0).toInt();
         db.Execute(QStringLiteral("Update CounterProfile Set CounterValue = CounterValue + 1 Where CounterName = 'BOOKING'"));
-        db.Execute(QString::fromLatin1(kInsert), row(number));
+        db.Execute(QString::fromLatin1(kInsertJet), BookingRow(number));
         for (int k = 0; k < 5; ++k)
             db.Execute(QStringLiteral("Insert Into BookingItem (BookingID, TestCode, Rate) Values (?, ?, ?)"),
                        {number, QStringLiteral("T%1").arg(k), 100.0});
@@ -129,7 +107,7 @@ int main(int argc, char **argv)
         const QString path = dir.filePath(QStringLiteral("bench.db"));
         sqlite3 *raw = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(raw, kFileTables, nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, kFileTables.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(raw);
         Db::Connection file;
         file.Open(path);
