@@ -74,14 +74,14 @@ const Entry::Bindings &Bindings()
     return bindings;
 }
 
-const RateGrid::Spec &GridRules()
+const RateGrid::Columns &GridRules()
 {
-    static const RateGrid::Spec spec{QStringLiteral("1,3"),
+    static const RateGrid::Columns columns{QStringLiteral("1,3"),
                                      QStringLiteral("3"),
                                      QStringLiteral("3/validnum"),
                                      {{0, QStringLiteral("TestID")}, {2, QStringLiteral("TestName")}, {3, QStringLiteral("Rate")}},
                                      true};
-    return spec;
+    return columns;
 }
 
 Logic::Logic() : Entry::Logic(Bindings()) {}

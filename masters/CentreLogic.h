@@ -13,7 +13,7 @@
 namespace Centre {
 
 const Entry::Bindings &Bindings();
-const RateGrid::Spec &GridRules();
+const RateGrid::Columns &GridRules();
 extern const char *const GridHeader;
 extern const int GridWidths[4];
 

@@ -19,7 +19,7 @@ Frm_Centre::Frm_Centre(QWidget *parent) : Entry::Screen(parent), ui(std::make_un
     ui->setupUi(this);
     ui->Centretype->hide();
 
-    const RateGrid::Spec &rules = Centre::GridRules();
+    const RateGrid::Columns &rules = Centre::GridRules();
     Entry::ScreenSetup setup;
     setup.tabOrder = QStringLiteral(
         "CentreCode,CentreName,Add1,Add2,Add3,Phone1,Phone2,Phone3,Email,Fax,Timings,Signature1,Signature1Desc,"

@@ -19,7 +19,7 @@ Frm_OutLab::Frm_OutLab(QWidget *parent) : Entry::Screen(parent), ui(std::make_un
         hidden->hide();
     ui->RType->setCurrentIndex(-1);
 
-    const RateGrid::Spec &rules = OutLab::GridRules();
+    const RateGrid::Columns &rules = OutLab::GridRules();
     Entry::ScreenSetup setup;
     setup.tabOrder = QStringLiteral("OutLabCode,OutLabName,Add1,Add2,Phone1,Phone2,RType,Percentage,Txt_GrdLab");
     setup.themeCaption = windowTitle();

@@ -49,9 +49,9 @@ const Entry::Bindings &Bindings()
     return bindings;
 }
 
-const RateGrid::Spec &GridRules()
+const RateGrid::Columns &GridRules()
 {
-    static const RateGrid::Spec spec{QStringLiteral("1,3,4"),
+    static const RateGrid::Columns columns{QStringLiteral("1,3,4"),
                                      QStringLiteral("3,4"),
                                      QStringLiteral("3/validnum,4/numwithoutdot"),
                                      {{0, QStringLiteral("TestID")},
@@ -59,7 +59,7 @@ const RateGrid::Spec &GridRules()
                                       {3, QStringLiteral("Rate")},
                                       {4, QStringLiteral("ReportDays")}},
                                      false};
-    return spec;
+    return columns;
 }
 
 Logic::Logic() : Entry::Logic(Bindings()) {}

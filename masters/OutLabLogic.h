@@ -14,7 +14,7 @@ namespace OutLab {
 const Entry::Bindings &Bindings();
 // The rate grid's rules (editable code, rate and days; rate and days for
 // Esc; the rate a number, the days digits only).
-const RateGrid::Spec &GridRules();
+const RateGrid::Columns &GridRules();
 // The header and the widths (twips) of the grid's columns.
 extern const char *const GridHeader;
 extern const int GridWidths[5];

@@ -19,7 +19,7 @@ QString TestPickSql()
         "Left Join TestGroup On Test.GroupID = TestGroup.GroupID Order By Test.TestCode");
 }
 
-CodeCheck CheckCode(const QStringList &codes, int row, const QString &typed, const Spec &spec)
+CodeCheck CheckCode(const QStringList &codes, int row, const QString &typed, const Columns &columns)
 {
     CodeCheck check;
     const QString key = Entry::Logic::Key(typed);
@@ -37,13 +37,13 @@ CodeCheck CheckCode(const QStringList &codes, int row, const QString &typed, con
         return check;
     check.result = CodeCheck::Accepted;
     check.code = Globel::NullToText(rs.Value(QStringLiteral("TestCode")));
-    for (const auto &cell : spec.defaults)
+    for (const auto &cell : columns.defaults)
         check.cells.append({cell.first, Globel::NullToText(rs.Value(cell.second))});
     return check;
 }
 
-Editor::Editor(Entry::Screen *screen, FlexGrid *grid, QLineEdit *editor, Spec spec)
-    : m_screen(screen), m_grid(grid), m_editor(editor), m_spec(std::move(spec))
+Editor::Editor(Entry::Screen *screen, FlexGrid *grid, QLineEdit *editor, Columns columns)
+    : m_screen(screen), m_grid(grid), m_editor(editor), m_columns(std::move(columns))
 {
 }
 
@@ -72,7 +72,7 @@ bool Editor::EnterCode()
     QStringList codes;
     for (int r = 1; r < m_grid->Rows() - 1; ++r)
         codes << m_grid->TextMatrix(r, CodeCol);
-    const CodeCheck check = CheckCode(codes, row - 1, m_editor->text(), m_spec);
+    const CodeCheck check = CheckCode(codes, row - 1, m_editor->text(), m_columns);
     Forms::Prompter &box = Forms::CurrentPrompter();
     if (check.result == CodeCheck::InList) {
         box.Inform(QString::fromLatin1(InListText));
@@ -86,7 +86,7 @@ bool Editor::EnterCode()
         m_grid->SetTextMatrix(row, cell.first, cell.second);
     m_editor->setText(check.code);
     // Enter goes on as in every grid: the code into its cell, the editor on.
-    Globel::GridEditKeyDown(m_grid, m_editor, Qt::Key_Return, m_spec.editable);
+    Globel::GridEditKeyDown(m_grid, m_editor, Qt::Key_Return, m_columns.editable);
     return true;
 }
 
@@ -99,7 +99,7 @@ void Editor::PickTest()
     m_grid->SetCol(CodeCol);
     Globel::ShowGridEditor(m_editor, m_grid);
     m_editor->setText(row->value(1));
-    if (m_spec.enterAfterPick)
+    if (m_columns.enterAfterPick)
         EnterCode();
 }
 

@@ -27,7 +27,7 @@ class Screen;
 namespace RateGrid {
 
 // What differs between the grids.
-struct Spec {
+struct Columns {
     QString editable;  // Enter's columns: "1,3"
     QString escape;    // Esc's and the arrows' columns: "3"
     QString filter;    // typed-key filters by column: "3/validnum"
@@ -58,14 +58,14 @@ struct CodeCheck {
 // row: the index of the row being edited (it may be the entry row, one
 // past the data rows). A code equal to the row's own (ignoring case) is
 // never "in the list".
-CodeCheck CheckCode(const QStringList &codes, int row, const QString &typed, const Spec &spec);
+CodeCheck CheckCode(const QStringList &codes, int row, const QString &typed, const Columns &columns);
 
 // The grid's keys on an entry screen: the screen hands its editor's keys
 // to Key() from its KeyPressed().
 class Editor {
 public:
-    Editor(Entry::Screen *screen, FlexGrid *grid, QLineEdit *editor, Spec spec);
-    const Spec &Rules() const { return m_spec; }
+    Editor(Entry::Screen *screen, FlexGrid *grid, QLineEdit *editor, Columns columns);
+    const Columns &Rules() const { return m_columns; }
 
     // True when the key was the grid's (used up).
     bool Key(QKeyEvent *event);
@@ -77,7 +77,7 @@ private:
     Entry::Screen *m_screen;
     FlexGrid *m_grid;
     QLineEdit *m_editor;
-    Spec m_spec;
+    Columns m_columns;
 };
 
 } // namespace RateGrid

@@ -58,15 +58,15 @@ public:
         double lineHeightMm;
     };
 
-    const Entry &Get(const FontSpec &spec)
+    const Entry &Get(const FontSpec &face)
     {
         for (const auto &e : m_entries)
-            if (e.first == spec)
+            if (e.first == face)
                 return *e.second;
-        const QFont font = MakeFont(spec);
+        const QFont font = MakeFont(face);
         QFontMetricsF metrics(font, &TextDevice());
         auto entry = std::make_unique<Entry>(Entry{font, metrics, metrics.height() / TextDpi * MmPerInch});
-        m_entries.emplace_back(spec, std::move(entry));
+        m_entries.emplace_back(face, std::move(entry));
         return *m_entries.back().second;
     }
 
@@ -536,13 +536,13 @@ private:
 
 } // namespace
 
-QFont MakeFont(const FontSpec &spec)
+QFont MakeFont(const FontSpec &face)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(face.family);
+    font.setPointSizeF(face.size);
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
+    font.setUnderline(face.underline);
     return font;
 }
 

@@ -77,8 +77,8 @@ void RegisterFormat(const QString &name, NamedFormat format);
 // Values::Format (dd/MM/yyyy, 0.00, ...), else the value as text.
 QString FormatValue(const QVariant &value, const QString &format);
 
-// The font of a spec, at its size in points.
-QFont MakeFont(const FontSpec &spec);
+// The font of a face description, at its size in points.
+QFont MakeFont(const FontSpec &face);
 
 // The plain lines of every page ("y x text", ordered as laid out), the form
 // tests compare pages in.

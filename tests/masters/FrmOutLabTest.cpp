@@ -193,7 +193,7 @@ TEST_F(FrmOutLabTest, ExistingCodeIsRewrittenAndPrinted)
 TEST_F(FrmOutLabTest, RateGridChecksTheCodeTypedInARow)
 {
     ASSERT_TRUE(LogIn());
-    const RateGrid::Spec &spec = OutLab::GridRules();
+    const RateGrid::Columns &columns = OutLab::GridRules();
     const QStringList codes = {"WBCHEMO", "RBCHEMO"};
     using R = RateGrid::CodeCheck;
     const struct {
@@ -207,10 +207,10 @@ TEST_F(FrmOutLabTest, RateGridChecksTheCodeTypedInARow)
         {2, "plthemo", R::Accepted},  // the entry row
     };
     for (const auto &c : cases) {
-        const R check = RateGrid::CheckCode(codes, c.row, c.typed, spec);
+        const R check = RateGrid::CheckCode(codes, c.row, c.typed, columns);
         EXPECT_EQ(check.result, c.result) << c.typed;
     }
-    const R found = RateGrid::CheckCode(codes, 2, "plthemo", spec);
+    const R found = RateGrid::CheckCode(codes, 2, "plthemo", columns);
     EXPECT_EQ(found.code, "PLTHEMO");
     const QVector<std::pair<int, QString>> cells = {
         {0, "3"}, {2, "Platelet Count and Indices"}, {3, "80"}, {4, "0"}};
@@ -229,10 +229,10 @@ TEST_F(FrmOutLabTest, RateGridChecksTheCodeTypedInARow)
     EXPECT_EQ(Grid(form)->Col(), 1);
     int days = 'x';
     Grid(form)->SetCol(4);
-    Globel::FilterGridKey(Grid(form), days, spec.filter);
+    Globel::FilterGridKey(Grid(form), days, columns.filter);
     EXPECT_EQ(days, 0);
     int rate = '.';
     Grid(form)->SetCol(3);
-    Globel::FilterGridKey(Grid(form), rate, spec.filter);
+    Globel::FilterGridKey(Grid(form), rate, columns.filter);
     EXPECT_EQ(rate, '.');
 }
