@@ -5,6 +5,7 @@
 #include "analyser/Frm_CellData.h"
 #include "core/Clock.h"
 #include "core/GlobelMessages.h"
+#include "core/GlobelStartup.h"
 #include "core/MainMenu.h"
 #include "core/widgets/Frm_Date.h"
 #include "core/widgets/GlobelBrowse.h"
@@ -21,6 +22,7 @@
 #include "results/ResultPart.h"
 #include "results/ResultSheet.h"
 #include "results/SheetLoader.h"
+#include "results/WorkFlow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,9 +43,6 @@ const char *const Filters = "RegNo/numwithoutdot,BookingCode/numwithoutdot";
 // Controls the screen never shows.
 const char *const Hidden[] = {"BookingID", "Remark", "RtfRefValues", "Frame1", "Frame2", "Pic_Btn",
                               "Img_Diagnose2", "DiagnoseCode2"};
-
-// The buttons and keys of the saving, printing and deleting.
-const char *const Waiting[] = {"Cmd_Save", "Cmd_Print", "Cmd_Histogram", "Cmd_Delete"};
 
 bool Is(const QWidget *control, const char *name)
 {
@@ -68,12 +67,6 @@ Frm_TestResult::Frm_TestResult(QWidget *parent) : Entry::Screen(parent), ui(new 
         if (QWidget *w = Forms::FindControl(this, QString::fromLatin1(name)))
             w->hide();
     }
-    for (const char *name : Waiting) {
-        if (QWidget *w = Forms::FindControl(this, QString::fromLatin1(name))) {
-            w->setEnabled(false);
-            w->setToolTip(QString::fromUtf8(MainMenu::NotAvailableText));
-        }
-    }
     QPalette black = ui->Pic_Base->palette();
     black.setColor(QPalette::Window, Qt::black);
     ui->Pic_Base->setPalette(black);
@@ -83,18 +76,37 @@ Frm_TestResult::Frm_TestResult(QWidget *parent) : Entry::Screen(parent), ui(new 
     m_result->Host().refresh = [this] { Cmd_Cancel_Click(); };
     m_result->Host().setEditMode = [this] { SetEditMode(); };
     m_result->Host().validSave = [this] { return ValidSave(); };
+    Sheet()->save = [this] { Cmd_Save_Click(); };
+
+    // Saving, readiness and printing.
+    Results::Host host;
+    host.sheet = &m_result->Host();
+    host.mode = [this] { return m_logic.EntryModeText(); };
+    host.remark = [this] { return ui->Txt_input->Text().isEmpty() ? QString() : ui->Txt_input->TextRTF(); };
+    host.pictures = [this]() -> std::optional<Results::HistogramPictures> {
+        const std::optional<AnalyserHandOver> &values = m_logic.HandedOver();
+        if (!values)
+            return std::nullopt;
+        return Results::HistogramPictures{values->Graph(1), values->Graph(2), values->Graph(3)};
+    };
+    host.getNewRegNo = [this](const QString &regNo) { GetNewRegNo(regNo); };
+    host.showBooking = [this] {
+        Forms::ScreenRegistry::Instance().Show(QStringLiteral("Frm_Booking"));
+        Entry::CloseScreen(this);
+    };
+    m_saving = std::make_unique<Results::ResultSaving>(host);
 
     Entry::ScreenSetup setup;
     setup.tabOrder = QString::fromLatin1(TabOrder);
     setup.themeCaption = QString::fromLatin1(Results::Text::Caption);
     setup.filterList = QString::fromLatin1(Filters);
+    // The cell editor keeps its Enter and Esc (the sheet's keys).
+    setup.ownEnterEscape = {QStringLiteral("Txt_GrdTestResult")};
     Setup(m_logic, setup);
-    // The cell editor keeps its Enter and Esc (the sheet's keys), the
-    // hidden remark box its Enter.
-    if (auto *keys = findChild<Forms::KeyPreview *>(QString(), Qt::FindDirectChildrenOnly))
-        keys->SetExempt({QStringLiteral("Txt_GrdTestResult"), QStringLiteral("Remark")});
 
     connect(ui->Cmd_Cancel, &QPushButton::clicked, this, [this] { Cmd_Cancel_Click(); });
+    connect(ui->Cmd_Print, &QPushButton::clicked, this, [this] { Cmd_Print_Click(); });
+    connect(ui->Cmd_Histogram, &QPushButton::clicked, this, [this] { Cmd_Histogram_Click(); });
     connect(ui->Help, &QPushButton::clicked, this, [this] { Help_Click(); });
     connect(ui->Cmd_CellData, &QPushButton::clicked, this, [this] { Cmd_CellData_Click(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) { FocusMoved(from, to); });
@@ -128,10 +140,6 @@ void Frm_TestResult::Cmd_Cancel_Click()
     Run([this] {
         ui->Pic_Base->show();
         Globel::ClearForm(this);
-        for (const char *name : Waiting) {
-            if (QWidget *w = Forms::FindControl(this, QString::fromLatin1(name)))
-                w->setEnabled(!w->toolTip().startsWith(QString::fromUtf8(MainMenu::NotAvailableText)));
-        }
         if (!Forms::ScreenRegistry::Instance().IsRegistered(QStringLiteral("Frm_CellData")))
             ui->Cmd_CellData->setEnabled(false);
         Sheet()->Clear();
@@ -140,6 +148,7 @@ void Frm_TestResult::Cmd_Cancel_Click()
         grid->SetCol(Sheet::ColTestId);
         Globel::ShowGridEditor(Sheet()->Editor(), grid);
         m_logic.Refresh();
+        m_saving->ClearHistogramMode();
     });
 }
 
@@ -232,6 +241,38 @@ void Frm_TestResult::Help_Click()
 }
 
 // --------------------------------------------------------------- buttons
+
+void Frm_TestResult::Cmd_Save_Click()
+{
+    m_saving->Cmd_Save_Click();
+}
+
+void Frm_TestResult::Cmd_Print_Click()
+{
+    m_saving->Cmd_Print_Click();
+}
+
+void Frm_TestResult::Cmd_Histogram_Click()
+{
+    m_saving->Cmd_Histogram_Click();
+}
+
+void Frm_TestResult::Cmd_Delete_Click()
+{
+    bool deleted = false;
+    Run([this, &deleted] {
+        const QString bookingId = m_logic.Fields["BookingID"].trimmed();
+        if (bookingId.isEmpty()) {
+            Forms::CurrentPrompter().Plain(QString::fromLatin1(Results::Text::NoBooking));
+            m_logic.Focus(QStringLiteral("BookingCode"));
+            return;
+        }
+        if (Globel::ShowMessage(QStringLiteral(""), "Delete"))
+            deleted = WorkFlow::DeleteResults(bookingId, Globel::Settings.UserCode);
+    });
+    if (deleted)
+        Cmd_Cancel_Click();
+}
 
 void Frm_TestResult::Cmd_Search_Click()
 {

@@ -2,8 +2,8 @@
 // "Test Result Entry ": the patient-wise result-entry screen. It shows one
 // booking at a time in the result sheet (ResultPart: Grd_TestResult, its
 // cell editor and the two loaders), takes over a cell counter's values
-// (Viewdoc), and hands saving, printing and deleting to the saving
-// controller. The header boxes and the booking lists of its keys are
+// (Viewdoc), and hands saving and printing to the saving controller
+// (ResultSaving) and the removal of results to WorkFlow::DeleteResults. The header boxes and the booking lists of its keys are
 // Results::TestResultLogic's.
 //
 // Keys (the screen sees them first): Enter and Esc move between the
@@ -13,6 +13,7 @@
 // histogram print, F12 the booking screen; only without Shift, Ctrl or Alt.
 #include "analyser/CellValuesReceiver.h"
 #include "core/widgets/EntryScreen.h"
+#include "results/ResultSaving.h"
 #include "results/TestResultLogic.h"
 
 #include <memory>
@@ -47,8 +48,13 @@ public:
     void Help_Click();
 
     QPushButton *SaveButton() const;
+    Results::ResultSaving &Saving() { return *m_saving; }
 
 public slots:
+    void Cmd_Save_Click() override;
+    void Cmd_Print_Click();
+    void Cmd_Histogram_Click();
+    void Cmd_Delete_Click() override;
     void Cmd_Search_Click() override;
     void Cmd_Refresh_Click() override;
     void Cmd_CellData_Click();
@@ -69,6 +75,7 @@ private:
     std::unique_ptr<Ui::Frm_TestResult> ui;
     Results::TestResultLogic m_logic;
     ResultPart *m_result = nullptr;
+    std::unique_ptr<Results::ResultSaving> m_saving;
     bool m_activationHooked = false;
 };
 

@@ -177,7 +177,6 @@ void TestResultLogic::Refresh()
     Logic::Refresh();
     Fields["Dated"] = dated;
     m_values.reset();
-    HistogramMode = false;
     Focus(QStringLiteral("RegNo"));
 }
 

@@ -83,16 +83,13 @@ public:
     void GetNewRegNo(const QString &regNo);
 
     // Empties the boxes but keeps the date, add mode, drops the handed-over
-    // analyser values and the histogram mark; the focus to RegNo.
+    // analyser values; the focus to RegNo.
     void Refresh() override;
 
     // The analyser values handed over by the cell-counter data screen,
     // kept for the histogram print until Refresh.
     void KeepValues(const AnalyserHandOver &values) { m_values = values; }
     const std::optional<AnalyserHandOver> &HandedOver() const { return m_values; }
-
-    // Set by the histogram print, cleared by Refresh.
-    bool HistogramMode = false;
 
     // Where each handed-over value goes: for each value in order, the first
     // sheet row (1-based, formulas[0] is row 1) whose formula symbol equals

@@ -7,12 +7,14 @@
 #include "core/GlobelStartup.h"
 #include "core/widgets/Frm_Date.h"
 #include "platform/forms/MaskedBox.h"
+#include "platform/print/PrintBackend.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
 #include "results/ResultSheet.h"
 #include "tests/support/EntryScreenFixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -400,4 +402,90 @@ TEST_F(FrmTestResultTest, GetNewRegNoProposesTheNextNumberOfTheSameDate)
         EXPECT_EQ(Box("RegNo")->text(), expected.first) << given;
         EXPECT_EQ(Box("BookingID")->text(), expected.second) << given;
     }
+}
+
+TEST_F(FrmTestResultTest, ValuesTypedAndSavedWithYesAndYesPrintIntoThePdfAndMarkTheBooking)
+{
+    AddBooking(81, 1, Today, {0});
+    const QString pdf = folder.FilePath("laser.pdf");
+    QFile ini(folder.FilePath("TarvoLab.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(("\n[Printer]\nLaserPdf=" + pdf + "\n").toUtf8());
+    ini.close();
+    Print::SetBackend(nullptr);
+
+    form = Open();
+    ASSERT_NE(form, nullptr) << Boxes();
+    EXPECT_EQ(ListBy(Qt::Key_F1, "RegNo", "81"), QStringList({"81"}));
+    ASSERT_EQ(Focused(), "Txt_GrdTestResult");
+    Type("7.5");
+    Enter();
+    Type("30");
+    Enter();
+    Enter(17);  // the other lines stay empty: on to the blank row
+    ASSERT_EQ(Sheet()->Grid()->Row(), SheetRows() - 1);
+    prompter.Answer(Forms::Answer::Yes);  // "Do you want to save this entry"
+    prompter.Answer(Forms::Answer::Yes);  // print
+    Enter();
+
+    const QStringList texts = prompter.BoxTexts();
+    ASSERT_EQ(texts.size(), 2) << Boxes();
+    EXPECT_EQ(texts.at(0), "Do you want to save this entry");
+    EXPECT_TRUE(texts.at(1).startsWith("Yes   : Enter to Print  ")) << Boxes();
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(written.readAll().startsWith("%PDF"));
+    EXPECT_EQ(ReadBack("Select IsOk & '|' & IsPrinted From BookingItem Where BookingID = 81"), "1|1");
+    EXPECT_EQ(ReadBack("Select Count(*) From TestResult Where BookingID = 81 And IsFill = 1"), "2");
+    EXPECT_EQ(ReadBack("Select TestResult & '|' & Printing From Work Where BookingID = 81 And Printing Is Not Null"),
+              "|ADMIN");
+    // The screen is ready for the next booking of the day (there is none).
+    EXPECT_EQ(Box("BookingID")->text(), "");
+    EXPECT_EQ(Box("RegNo")->text(), "");
+    EXPECT_EQ(SheetRows(), 2);
+}
+
+TEST_F(FrmTestResultTest, DeleteRemovesTheResultsAndF1ListsTheBookingAgain)
+{
+    AddBooking(91, 1, Today, {1});
+    Exec("Insert Into TestResult (BookingID, RegNo, Dated, ItemOrder, TestID, Item, TestValue, IsFill, "
+         "TestProfileTestID) Values (91, 1, ?, 1, 1, 'Total Leucocyte Count', '7.5', 1, 4)",
+         {Today});
+    Exec("Insert Into PatientDiagnose (BookingID, DiagnoseCode, DiagnoseName) Values (91, 'A01', 'Fever')");
+    Exec("Update BookingItem Set IsPrinted = 1 Where BookingID = 91");
+    form = Open();
+    ASSERT_NE(form, nullptr) << Boxes();
+
+    // Without a booking.
+    form->findChild<QPushButton *>("Cmd_Delete")->click();
+    EXPECT_EQ(prompter.BoxTexts(), QStringList({"Please fill Booking SNo/BookingCode"}));
+    EXPECT_EQ(Focused(), "BookingCode");
+    prompter.Clear();
+
+    EXPECT_TRUE(ListBy(Qt::Key_F1, "RegNo").isEmpty());
+    EXPECT_EQ(ListBy(Qt::Key_F2, "RegNo", "91"), QStringList({"91"}));
+    EXPECT_EQ(SheetRows(), 1 + 2);
+    auto results = [this] { return ReadBack("Select Count(*) From TestResult Where BookingID = 91"); };
+
+    // Cancel at the question; then OK, refused for a printed report (the
+    // user is ADMIN, not Admin); then OK on a report not printed.
+    prompter.Answer(Forms::Answer::Cancel);
+    form->findChild<QPushButton *>("Cmd_Delete")->click();
+    EXPECT_EQ(results(), "1");
+    prompter.Answer(Forms::Answer::Ok);
+    form->findChild<QPushButton *>("Cmd_Delete")->click();
+    EXPECT_EQ(results(), "1");
+    EXPECT_EQ(prompter.BoxTexts().last(), "Sorry.... Entry Can`t Delete");
+    EXPECT_EQ(Box("BookingID")->text(), "91");
+
+    Exec("Update BookingItem Set IsPrinted = 0 Where BookingID = 91");
+    prompter.Answer(Forms::Answer::Ok);
+    form->findChild<QPushButton *>("Cmd_Delete")->click();
+    EXPECT_EQ(prompter.BoxTexts().last(), "\rDelete/Remove This Entry");
+    EXPECT_EQ(results(), "0");
+    EXPECT_EQ(ReadBack("Select Count(*) From PatientDiagnose Where BookingID = 91"), "0");
+    EXPECT_EQ(ReadBack("Select IsOk & '|' & IsPrinted From BookingItem Where BookingID = 91"), "0|0");
+    EXPECT_EQ(Box("BookingID")->text(), "");
+    EXPECT_EQ(Focused(), "RegNo");
+    EXPECT_EQ(ListBy(Qt::Key_F1, "RegNo"), QStringList({"91"}));
 }
