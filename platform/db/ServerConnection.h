@@ -13,6 +13,7 @@
 #include "platform/db/JetTranslator.h"
 
 #include <memory>
+#include <vector>
 
 namespace Db {
 
@@ -26,10 +27,12 @@ public:
 
     QString ConnectionInfo() const;
 
-    qint64 Execute(const QString &sql, const QVariantList &params);
+    // `typed` numbers (from 1) the values sent with their own type; the
+    // others take the type their place in the statement asks for.
+    qint64 Execute(const QString &sql, const QVariantList &params, const std::vector<int> *typed = nullptr);
     // `names` gives result columns the case the statement wrote them in.
     Recordset Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows,
-                   const QHash<QString, QString> *names = nullptr);
+                   const QHash<QString, QString> *names = nullptr, const std::vector<int> *typed = nullptr);
     void ExecuteScript(const QString &script);
 
     // What the dialect translator needs to know of the server's schema,

@@ -20,7 +20,7 @@ CREATE TABLE "Booking" (
   "Age" INTEGER,
   "Amount" DOUBLE PRECISION,
   "Dated" TIMESTAMP,
-  "IsOk" BOOLEAN,
+  "IsOk" SMALLINT,
   "Photo" BYTEA);
 CREATE TABLE "BookingItem" ("BookingID" INTEGER, "TestCode" VARCHAR(10) COLLATE tarvo_nocase);
 CREATE VIEW "BookingList" AS SELECT "Booking"."BookingID", "Patient", "Dated", "Amount" * 2 AS "Twice" FROM "Booking";
