@@ -470,16 +470,16 @@ ServerConnection::~ServerConnection() = default;
 
 QString ServerConnection::ConnectionInfo() const { return d->info; }
 
-qint64 ServerConnection::Execute(const QString &sql, const QVariantList &params, const std::vector<int> *typed)
+qint64 ServerConnection::Execute(const QString &sql, const QVariantList &params, const Jet::Translation *translation)
 {
-    ResultGuard r{d->run(sql, params, typed)};
+    ResultGuard r{d->run(sql, params, translation ? &translation->typedParameters : nullptr)};
     return QByteArray(PQcmdTuples(r.res)).toLongLong();
 }
 
 Recordset ServerConnection::Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows,
-                                 const QHash<QString, QString> *names, const std::vector<int> *typed)
+                                 const Jet::Translation *translation)
 {
-    ResultGuard r{d->run(sql, params, typed)};
+    ResultGuard r{d->run(sql, params, translation ? &translation->typedParameters : nullptr)};
     const int ncol = PQnfields(r.res);
     if (PQresultStatus(r.res) != PGRES_TUPLES_OK || ncol == 0)
         return Recordset();
@@ -497,9 +497,9 @@ Recordset ServerConnection::Open(const QString &sql, const QVariantList &params,
     for (int c = 0; c < ncol; ++c) {
         ColumnInfo &info = data->columns[c];
         info.baseName = info.name = QString::fromUtf8(PQfname(r.res, c));
-        if (names) {
-            const auto written = names->constFind(info.name.toLower());
-            if (written != names->constEnd())
+        if (translation) {
+            const auto written = translation->resultNames.constFind(info.name.toLower());
+            if (written != translation->resultNames.constEnd())
                 info.baseName = info.name = *written;
         }
         const unsigned oid = PQftype(r.res, c);
@@ -509,7 +509,18 @@ Recordset ServerConnection::Open(const QString &sql, const QVariantList &params,
             info.table = d->tableName(table);
             type = declaredType(oid, PQfmod(r.res, c));
         } else if (isTextType(oid)) {
-            type = Typing::Computed(Jet::ValueType::Text, data->values, ncol, c, rows);
+            // A text whose kind the statement does not tell is read as the
+            // file reads it: a column of stored dates holds dates.
+            const Jet::ValueType kind = translation
+                ? translation->resultTypes.value(info.baseName.toLower(), Jet::ValueType::Unknown)
+                : Jet::ValueType::Text;
+            type = Typing::Computed(kind == Jet::ValueType::Unknown ? kind : Jet::ValueType::Text, data->values, ncol, c, rows);
+            if (type.code == TypeDate)
+                for (int row = 0; row < rows; ++row) {
+                    QVariant &v = data->values[row * ncol + c];
+                    if (v.isValid())
+                        v = dateValue(v.toString());
+                }
         } else if (oid == OidInt4 || oid == OidInt8) {
             type = Typing::Inferred(data->values, ncol, c, rows);
             if (type.code == TypeText)

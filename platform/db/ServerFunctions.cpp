@@ -88,16 +88,22 @@ CREATE OR REPLACE FUNCTION jet_clng(v double precision) RETURNS integer LANGUAGE
 $$ SELECT jet_even(v)::integer $$;
 CREATE OR REPLACE FUNCTION jet_cint(v double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS
 $$ SELECT jet_even(v)::integer $$;
-CREATE OR REPLACE FUNCTION jet_int(v double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS
-$$ SELECT floor(v) $$;
-CREATE OR REPLACE FUNCTION jet_fix(v double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS
-$$ SELECT trunc(v) $$;
+-- Int and Fix give whole numbers, as the files keep them.
+CREATE OR REPLACE FUNCTION jet_int(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT floor(v)::bigint $$;
+CREATE OR REPLACE FUNCTION jet_fix(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT trunc(v)::bigint $$;
 CREATE OR REPLACE FUNCTION jet_int(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', v) $$;
 CREATE OR REPLACE FUNCTION jet_fix(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', v) $$;
 CREATE OR REPLACE FUNCTION jet_round(v double precision, places integer DEFAULT 0) RETURNS double precision
 LANGUAGE sql IMMUTABLE AS $$ SELECT jet_even(v * 10 ^ places) / 10 ^ places $$;
+CREATE OR REPLACE FUNCTION jet_round(v integer, places integer DEFAULT 0) RETURNS integer LANGUAGE sql IMMUTABLE AS
+$$ SELECT v $$;
+CREATE OR REPLACE FUNCTION jet_round(v bigint, places integer DEFAULT 0) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT v $$;
 CREATE OR REPLACE FUNCTION jet_val(v text) RETURNS double precision LANGUAGE sql IMMUTABLE AS
-$$ SELECT coalesce(substring(replace(v COLLATE "C", ' ', '') FROM '^[-+]?[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?')::double precision, 0) $$;
+$$ SELECT CASE WHEN v IS NOT NULL THEN
+              coalesce(substring(replace(v COLLATE "C", ' ', '') FROM '^[-+]?[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?')::double precision, 0) END $$;
 
 -- A text that stands beside a number: its number when the whole text is
 -- one, else a failure of the operator.
