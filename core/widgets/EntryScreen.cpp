@@ -109,6 +109,7 @@ void Screen::Setup(Logic &logic, const ScreenSetup &setup)
     m_keys = new ScreenKeys(this);
     m_keys->SetCodeControls(setup.codeControls);
     m_keys->SetFilterList(setup.filterList);
+    m_keys->SetExempt(setup.ownEnterEscape);
     if (m_editor && !setup.gridFilterList.isEmpty())
         m_keys->SetGridFilterList(m_editor, setup.gridFilterList);
     m_keys->onKey = [this](QWidget *focused, QKeyEvent *event) { return Dispatch(focused, event); };

@@ -93,6 +93,10 @@ struct ScreenSetup {
     // change only through their buttons).
     QString gridEscapeColumns;
     bool gridRowKeys = true;
+    // Controls that keep their own Enter and Esc (an editor with keys of
+    // its own, such as a result sheet's): the screen's keys still see them
+    // first, the moves to the next and previous control do not.
+    QStringList ownEnterEscape;
 };
 
 class Screen : public QWidget {
