@@ -9,7 +9,6 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using Db::Connection;
@@ -62,24 +61,7 @@ protected:
             QString error;
             ASSERT_TRUE(Schema::CopyToServer(folder.MainDb(), server, false, &error)) << error.toStdString();
             engines.push_back({"server", &server});
-            // Saved queries the copy does not hold yet leave their
-            // statements to the file.
-            for (Db::Recordset rs = db.OpenRecordsetNative("SELECT name FROM sqlite_master WHERE type = 'view'"); !rs.Eof();
-                 rs.MoveNext())
-                if (!server.HasTable(rs.Value(0).toString()))
-                    missingOnServer << rs.Value(0).toString();
         }
-    }
-
-    // Whether the statement can run on the engine.
-    bool runsOn(const Connection *on, const QString &jet) const
-    {
-        if (on != &server)
-            return true;
-        for (const QString &view : missingOnServer)
-            if (jet.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(view), QRegularExpression::CaseInsensitiveOption)))
-                return false;
-        return true;
     }
 
     // As run(), and a case that expects "error: <description>" expects the
@@ -92,8 +74,6 @@ protected:
         SCOPED_TRACE(c.jet);
         for (const auto &[engine, on] : engines) {
             SCOPED_TRACE(engine);
-            if (!runsOn(on, QString::fromUtf8(c.jet)))
-                continue;
             try {
                 const std::string got = Rows(on->OpenRecordset(QString::fromUtf8(c.jet), c.params)).toStdString();
                 ADD_FAILURE() << "gave " << got << " instead of failing";
@@ -109,8 +89,6 @@ protected:
         SCOPED_TRACE(c.jet);
         for (const auto &[engine, on] : engines) {
             SCOPED_TRACE(engine);
-            if (!runsOn(on, jet))
-                continue;
             try {
                 const QString columns = QString::fromUtf8(c.columns);
                 const QString got
@@ -129,7 +107,6 @@ protected:
 
     TestProgramFolder folder{TestProgramFolder::Demo};
     Connection db, server;
-    QStringList missingOnServer;
     // The connections each statement runs on, by name.
     std::vector<std::pair<const char *, Connection *>> engines;
 };
@@ -472,8 +449,6 @@ TEST_F(JetRealStatementsTest, UpdateThroughASavedQueryCountsItsRows)
 {
     for (const auto &[engine, on] : engines) {
         SCOPED_TRACE(engine);
-        if (!runsOn(on, QStringLiteral("RptReviseDoctor")))
-            continue;
         try {
             EXPECT_EQ(on->Execute("UPDATE RptReviseDoctor SET Mobile = ? WHERE DoctorCode = 'd0002'", {QStringLiteral("98")}), 1);
             EXPECT_EQ(on->Execute("UPDATE RptReviseDoctor SET Mobile = Mobile"),
