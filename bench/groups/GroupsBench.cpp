@@ -6,14 +6,13 @@
 // through the SQLite C API in one transaction. Prints the times and their
 // ratios.
 #include "bench/BenchTimes.h"
+#include "bench/MainDbBench.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "core/widgets/GlobelGrid.h"
 #include "masters/Frm_TestGroup.h"
 #include "masters/TestGroupLogic.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/prompt/Prompter.h"
-#include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,13 +33,9 @@ const char *const TestItemUpkeep =
     "UPDATE TestItem SET TestCode = Test.TestCode FROM Test WHERE TestItem.TestID = Test.TestID";
 const char *const LabUpkeep = "UPDATE Centre SET CentreName = ?1 WHERE upper(CentreCode) = 'LAB'";
 
-struct Fixture {
-    TestProgramFolder folder;
-    Forms::ScriptedPrompter prompter;
-
+struct Fixture : Bench::MainDb {
     Fixture()
     {
-        Globel::OpenMainDeredarions(folder.MainDb());
         Globel::Settings.FirmName = QStringLiteral("TARVO");
         Db::Connection &db = Globel::Deredarion();
         db.ExecuteNative(QStringLiteral("DELETE FROM TestGroup"));
