@@ -325,9 +325,12 @@ QStringList Trigger(const Catalogue &catalogue, const QVector<Token> &t, const Q
     const QString function = Quoted(name);
     return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $tarvo$\n"
                            "DECLARE tarvo_rows bigint; tarvo_changed bigint := 0;\nBEGIN\n  %2\n"
+                           "  PERFORM set_config('%4', (coalesce(nullif(current_setting('%4', true), ''), '0')::bigint\n"
+                           "                           + tarvo_changed)::text, false);\n"
                            "  IF tarvo_changed = 0 THEN RETURN NULL; END IF;\n  RETURN %3;\nEND $tarvo$")
                 .arg(function, body.join(QStringLiteral("\n  ")),
-                     event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW")),
+                     event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW"),
+                     QLatin1String(TriggerRowsSetting)),
             QStringLiteral("CREATE TRIGGER %1 INSTEAD OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
                 .arg(function, event, Quoted(view->name))};
 }

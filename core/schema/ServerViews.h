@@ -6,8 +6,10 @@
 // there), IFNULL as COALESCE, `a IS b` as `a IS NOT DISTINCT FROM b`, and a
 // yes/no column compared with 0 or 1 compared with FALSE or TRUE. An
 // INSTEAD OF trigger becomes a trigger function of the same name with the
-// trigger's statements; the row counts as changed only when one of them
-// changed a row, as the file counts the rows a trigger changes.
+// trigger's statements; the row of the view counts as changed only when one
+// of them changed a row, and the rows they change are added up in the
+// session's setting TriggerRowsSetting (the file counts the rows a trigger
+// changes, the server the rows of the view).
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,8 @@ class Connection;
 }
 
 namespace Schema {
+
+inline const char *const TriggerRowsSetting = "tarvo.trigger_rows";
 
 // The server's statements for one CREATE VIEW or CREATE TRIGGER of a
 // database file, against the tables and views the server holds now.
