@@ -153,7 +153,7 @@ TEST_F(ServerViews, ADefinitionNamingWhatTheServerLacksIsRefusedByName)
     }
 }
 
-TEST_F(ServerViews, AYesNoColumnComparedWithANumberIsComparedWithTrueOrFalse)
+TEST_F(ServerViews, AQueryComparingAYesNoColumnWithANumberWorks)
 {
     for (const QString &statement : Schema::ServerDefinition(
              QStringLiteral("CREATE VIEW Kept AS SELECT ReceiptCode FROM Receipt WHERE IsCancel = 0 AND NOT (IsCancel <> 0)"),
