@@ -119,20 +119,13 @@ QVector<Token> Tokens(const QString &sql)
 
 bool IsKeyword(const Token &t)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("select"), QStringLiteral("from"),    QStringLiteral("as"),      QStringLiteral("join"),
-        QStringLiteral("left"),   QStringLiteral("right"),   QStringLiteral("inner"),   QStringLiteral("outer"),
-        QStringLiteral("cross"),  QStringLiteral("on"),      QStringLiteral("and"),     QStringLiteral("or"),
-        QStringLiteral("not"),    QStringLiteral("is"),      QStringLiteral("null"),    QStringLiteral("case"),
-        QStringLiteral("when"),   QStringLiteral("then"),    QStringLiteral("else"),    QStringLiteral("end"),
-        QStringLiteral("where"),  QStringLiteral("group"),   QStringLiteral("by"),      QStringLiteral("order"),
-        QStringLiteral("having"), QStringLiteral("asc"),     QStringLiteral("desc"),    QStringLiteral("distinct"),
-        QStringLiteral("in"),     QStringLiteral("between"), QStringLiteral("like"),    QStringLiteral("exists"),
-        QStringLiteral("union"),  QStringLiteral("all"),     QStringLiteral("limit"),   QStringLiteral("update"),
-        QStringLiteral("set"),    QStringLiteral("insert"),  QStringLiteral("into"),    QStringLiteral("values"),
-        QStringLiteral("delete"), QStringLiteral("create"),  QStringLiteral("view"),    QStringLiteral("new"),
-        QStringLiteral("old"),    QStringLiteral("true"),    QStringLiteral("false"),   QStringLiteral("nulls"),
-        QStringLiteral("first"),  QStringLiteral("last")};
+    static const QSet<QString> words = [] {
+        const QStringList list = QStringLiteral(
+            "select from as join left right inner outer cross on and or not is null case when then else end where group by "
+            "order having asc desc distinct in between like exists union all limit update set insert into values delete "
+            "create view new old true false").split(' ');
+        return QSet<QString>(list.begin(), list.end());
+    }();
     return t.kind == Token::Word && words.contains(t.text.toLower());
 }
 
@@ -160,7 +153,10 @@ public:
             if (a < m_t.size() && m_t[a].Is("as"))
                 ++a;
             if (a < m_t.size() && m_t[a].kind == Token::Word && !IsKeyword(m_t[a])) {
-                m_aliases.insert(m_t[a].text.toLower(), r->name.toLower());
+                const QString alias = m_t[a].text.toLower();
+                if (m_aliases.contains(alias) && m_aliases.value(alias) != r->name.toLower())
+                    Fail(QStringLiteral("the alias %1 stands for two tables").arg(m_t[a].text));
+                m_aliases.insert(alias, r->name.toLower());
                 m_aliasAt.insert(a);
             }
         }
@@ -232,9 +228,10 @@ private:
         if (afterDot)
             return Column(i, *Qualifier(m_t[i - 2].text));
         if (beforeDot || m_aliasAt.contains(i)) {
+            if (t.Is("new") || t.Is("old"))
+                return t.text.toUpper();
             if (m_aliases.contains(t.text.toLower()))
-                return t.text.toLower() == QLatin1String("new") || t.text.toLower() == QLatin1String("old") ? t.text.toUpper()
-                                                                                                          : t.text.toLower();
+                return Quoted(t.text.toLower());
             return Quoted(Qualifier(t.text)->name);
         }
         if (m_relationAt.contains(i))
