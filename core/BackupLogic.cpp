@@ -80,11 +80,11 @@ void SwitchMainDatabase(const QString &path)
     // A copy may carry read-only permissions: the program writes to it.
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
     CheckMainFile(path);
-    const QString before = Globel::DeredarionString();
+    const Db::Location before = Globel::MainLocation();
     try {
         Globel::OpenMainDeredarions(path);
     } catch (...) {
-        if (!before.isEmpty())
+        if (before.IsServer() || !before.file.isEmpty())
             Globel::OpenMainDeredarions(before);
         throw;
     }
