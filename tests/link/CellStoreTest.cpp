@@ -3,10 +3,13 @@
 #include "link/CellText.h"
 #include "link/Cls_CellSettings.h"
 #include "link/DbCellDatabase.h"
+#include "platform/db/InstalledDatabase.h"
 #include "link/Frm_CellSettings.h"
 #include "link/Frm_TarvoDeredar.h"
 #include "platform/db/Connection.h"
 #include "platform/serial/CommPort.h"
+#include "core/schema/ServerCopy.h"
+#include "tests/support/TestDbServer.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QComboBox>
@@ -210,6 +213,30 @@ TEST_F(CellStore, AMissingOrDamagedDatabaseIsRefused)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The settings row on a server reads back what was written, also when a
+// second row of the type is there (a written row moves on the server).
+TEST(CellStoreOnServer, TheSettingsRowReadsBackWhatWasWritten)
+{
+    TARVO_REQUIRE_DB_SERVER();
+    Db::Connection admin;
+    admin.OpenServer(TestDbServer::FreshDatabase());
+    QString error;
+    ASSERT_TRUE(Schema::BuildServer(admin, QString(), false, true, false, &error)) << error.toStdString();
+    admin.Execute("INSERT INTO Settings (CellType, portno, Baudrate) VALUES ('M60', 2, '1200')");
+    Db::Location location;
+    location.server = admin.Path();
+    DbCellDatabase db;
+    ASSERT_TRUE(db.Open(location, &error)) << error.toStdString();
+    for (const char *baud : {"2400", "19200", "4800"}) {
+        ASSERT_TRUE(db.WriteSetting("BAUDRATE", QString::fromLatin1(baud), &error)) << error.toStdString();
+        QVariant value;
+        ASSERT_TRUE(db.ReadSetting("baudrate", &value, &error)) << error.toStdString();
+        EXPECT_EQ(value.toString(), baud);
+    }
+    EXPECT_FALSE(db.WriteSetting("CellType", "X", &error));
+    EXPECT_EQ(error, "Unknown setting CellType");
+}
+
 #ifdef TARVO_LINK_EXE
 // Starts the program itself on a program folder.
 void startLink(QProcess &link, const QString &programFolder, const QString &configFolder)
@@ -306,6 +333,84 @@ TEST(LinkProgram, EndsWithAnErrorWhenTheCellDataDatabaseIsMissing)
     const QString err = QString::fromLocal8Bit(link.readAllStandardError());
     EXPECT_TRUE(err.contains("CellData.mdb")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(program.FilePath("Data/CellData.mdb")));
+}
+
+// A program folder without database files whose TarvoLab.ini names the cell
+// data's server.
+void AddCellServer(const QString &programFolder, const QString &server)
+{
+    QFile ini(programFolder + "/TarvoLab.ini");
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Database]\nCellServer=" + server.toUtf8() + "\n");
+}
+
+// The program on the cell data of a database server: every message stored
+// there, also one that arrives while the server is away, which waits and
+// is stored once the server is back.
+TEST(LinkProgram, StoresIntoTheServerAndKeepsWhatArrivesWhileTheServerIsAway)
+{
+    TARVO_REQUIRE_DB_SERVER();
+    const QString server = TestDbServer::FreshDatabase();
+    Db::Connection reader; // TarvoLab's connection to the same server
+    reader.OpenServer(server);
+    QString error;
+    ASSERT_TRUE(Schema::BuildServer(reader, QString(), false, true, false, &error)) << error.toStdString();
+    TestProgramFolder program(TestProgramFolder::NoDatabases);
+    LinkFolder folder(program.Path());
+    AddCellServer(program.Path(), server);
+    ASSERT_TRUE(folder.Analyser().IsOpen());
+
+    QProcess link;
+    startLink(link, program.Path(), folder.dir.filePath("config"));
+    ASSERT_TRUE(link.waitForStarted());
+    QString err;
+    auto said = [&](const QString &text) {
+        return WaitUntil([&] {
+            err += QString::fromLocal8Bit(link.readAllStandardError());
+            return err.contains(text);
+        }, 15000);
+    };
+    // The server's first answer after it came back may be that it went.
+    auto samples = [&] {
+        QStringList out;
+        try {
+            for (Db::Recordset rs = reader.OpenRecordset("SELECT SampleNo FROM CellData ORDER BY ID"); !rs.Eof();
+                 rs.MoveNext())
+                out << rs.Fields(0).Value().toString();
+        } catch (const Db::Error &) {
+        }
+        return out;
+    };
+    folder.Analyser().Send(AnalyserMessages::Full("00701"));
+    ASSERT_TRUE(WaitUntil([&] { return samples().size() == 1; }, 15000)) << link.readAllStandardError().toStdString();
+
+    TestDbServer::Stop();
+    folder.Analyser().Send(AnalyserMessages::Full("00702"));
+    ASSERT_TRUE(said("sample 702 waits to be stored (1 waiting)")) << err.toStdString();
+    EXPECT_TRUE(err.contains("The connection to the database server was lost")) << err.toStdString();
+    TestDbServer::Start();
+    ASSERT_TRUE(WaitUntil([&] { return samples().size() == 2; }, 15000)) << err.toStdString();
+    EXPECT_EQ(samples(), QStringList({"701", "702"}));
+
+    ::kill(pid_t(link.processId()), SIGTERM);
+    ASSERT_TRUE(link.waitForFinished(10000));
+    err += QString::fromLocal8Bit(link.readAllStandardError());
+    EXPECT_EQ(link.exitCode(), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains("not stored")) << err.toStdString();
+}
+
+TEST(LinkProgram, EndsWithAnErrorNamingTheSettingWhenTheServerCannotBeReached)
+{
+    TestProgramFolder program(TestProgramFolder::NoDatabases);
+    AddCellServer(program.Path(), "host=" + program.Path() + " dbname=lab");
+    QProcess link;
+    startLink(link, program.Path(), program.FilePath("config"));
+    ASSERT_TRUE(link.waitForFinished(10000));
+    EXPECT_EQ(link.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(link.readAllStandardError());
+    EXPECT_TRUE(err.contains("The cell data database on the database server cannot be opened")) << err.toStdString();
+    EXPECT_TRUE(err.contains("could not be reached")) << err.toStdString();
+    EXPECT_TRUE(err.contains("[Database] CellServer")) << err.toStdString();
 }
 #endif
 
