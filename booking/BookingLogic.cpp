@@ -171,6 +171,8 @@ const F &Chosen(const F &own, const F &installed)
 
 void Logic::Refresh()
 {
+    if (const auto &clear = Chosen(Hook.clearSheet, InstalledHooks().clearSheet))
+        clear();
     Fields.Clear();
     Locked = false;
     LockRows = false;
@@ -583,7 +585,8 @@ Globel::SaveStatus Logic::Write(Db::Connection &db)
 void Logic::Saved()
 {
     // After the booking is stored: the receipt and the result sheet. The
-    // reload by the checks finds the booking just stored.
+    // checks (run by the sheet's loader, or here without one) find the
+    // booking just stored and reload it.
     const auto &receipt = Chosen(Hook.receipt, InstalledHooks().receipt);
     if (EntryMode == Mode::Add && Globel::Settings.MaintainReceipt == 1 && receipt) {
         Globel::Deredarion().Execute(QStringLiteral("Delete From Receipt Where BookingID = ?"),
@@ -592,8 +595,10 @@ void Logic::Saved()
                  Values::CStrSingle(float(Grid.Total())), Fields["Patient"]});
     }
     const auto &sheet = Chosen(Hook.resultSheet, InstalledHooks().resultSheet);
-    if (ValidSave() && sheet)
+    if (sheet)
         sheet();
+    else
+        ValidSave();
     GridChanged();
 }
 

@@ -88,9 +88,13 @@ struct OutsourceRequest {
 struct Hooks {
     // Shows the receipt screen for the booking (modal). Unset: no hand-over.
     std::function<void(const ReceiptHandOver &)> receipt;
-    // Builds the result sheet of the loaded booking. Unset: the save
-    // reloads the booking itself.
+    // Builds the result sheet of the booking on the screen, after a save
+    // and after loading by RegNo. It runs the screen's checks first, which
+    // reload a booking just stored in edit mode. Unset: the save runs the
+    // checks (and so the reload) itself.
     std::function<void()> resultSheet;
+    // Empties the result sheet (every Refresh). Unset: nothing.
+    std::function<void()> clearSheet;
     // Shows the out-source window (modal) and gives back the lines it
     // saved for the booking. Unset: F6 does nothing.
     std::function<QVector<OutsourceLine>(const OutsourceRequest &)> outsource;

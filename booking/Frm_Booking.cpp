@@ -9,6 +9,7 @@
 #include "core/widgets/Frm_Date.h"
 #include "core/widgets/GlobelBrowse.h"
 #include "results/ResultPart.h"
+#include "results/ResultSheet.h"
 #include "core/widgets/GlobelGrid.h"
 #include "core/widgets/GlobelKeys.h"
 #include "core/widgets/GlobelLookup.h"
@@ -68,11 +69,28 @@ Frm_Booking::Frm_Booking(QWidget *parent) : Entry::Screen(parent), ui(new Ui::Fr
     ui->BookingType->addItems({QStringLiteral("-"), QStringLiteral("Ward"), QStringLiteral("Bed"),
                                QStringLiteral("OPD"), QStringLiteral("IPD")});
     ui->BookingType->setCurrentIndex(-1);
-    // The result sheet and its two loaders.
+    // The result sheet and its two loaders. They run inside the screen's
+    // actions (a save, a loading), where the logic holds the header as it
+    // stands and the boxes are shown only afterwards: the header boxes are
+    // the logic's, and Refresh, edit mode and the checks are the logic's
+    // own steps.
     m_result = new ResultPart(this, Sheet::Screen::Booking);
-    m_result->Host().refresh = [this] { Cmd_Cancel_Click(); };
-    m_result->Host().setEditMode = [this] { SetEditMode(); };
-    m_result->Host().validSave = [this] { return ValidSave(); };
+    Sheet::SheetHost &host = m_result->Host();
+    host.box = [this, box = host.box](const QString &name) {
+        return m_logic.Fields.Has(name) ? m_logic.Fields[name] : box(name);
+    };
+    host.setBox = [this, setBox = host.setBox](const QString &name, const QString &text) {
+        if (m_logic.Fields.Has(name))
+            m_logic.Fields[name] = text;
+        else
+            setBox(name, text);
+    };
+    host.refresh = [this] { m_logic.Cmd_Cancel_Click(); };
+    host.setEditMode = [this] { m_logic.SetEditMode(); };
+    host.validSave = [this] { return m_logic.ValidSave(); };
+    m_logic.Hook.resultSheet = [this] { m_result->RegNo_KeyDown(13, 0); };
+    m_logic.Hook.clearSheet = [this] { m_result->Sheet()->Clear(); };
+    ui->Chk_Moveinall->setEnabled(false);
     Globel::SetGridHeaders(ui->Grd_Booking, Booking::GridHeaders());
     Globel::BoldGridHeader(ui->Grd_Booking);
 
@@ -80,6 +98,7 @@ Frm_Booking::Frm_Booking(QWidget *parent) : Entry::Screen(parent), ui(new Ui::Fr
     setup.tabOrder = QString::fromLatin1(TabOrder);
     setup.themeCaption = QStringLiteral("Booking Form");
     setup.codeControls = {QStringLiteral("BookingCode"), QStringLiteral("DoctorCode")};
+    setup.ownEnterEscape = {QStringLiteral("Txt_GrdTestResult")};
     setup.filterList = QStringLiteral("BookingCode/validnum,BookingID/validnum,AgeDay/validnum,AgeMonth/validnum,"
                                       "AgeYear/validnum,CollCharges/validnum,RegNo/numwithoutdot");
     Setup(m_logic, setup);
@@ -315,8 +334,11 @@ bool Frm_Booking::Enter(QWidget *control)
         return true;
     }
     if (Is(control, "RegNo")) {
-        if (!ui->RegNo->text().trimmed().isEmpty() && Run([this] { m_logic.RegNo_KeyDown(); }))
-            return true;  // a Refresh asked for its focus
+        // A booking loaded keeps the focus where its loading left it (the
+        // sheet's editor); a Refresh asked for its own.
+        bool loaded = false;
+        if (!ui->RegNo->text().trimmed().isEmpty() && (Run([this, &loaded] { loaded = m_logic.RegNo_KeyDown(); }) || loaded))
+            return true;
         return focus("Careof");
     }
     if (Is(control, "Sample")) {
@@ -409,10 +431,10 @@ void RegisterScreens()
 
 void Frm_Booking::RegNoResult_KeyDown(int keyCode, int shift)
 {
-    m_result->RegNo_KeyDown(keyCode, shift);
+    Run([this, keyCode, shift] { m_result->RegNo_KeyDown(keyCode, shift); });
 }
 
 void Frm_Booking::BookingCodeResult_KeyDown(int keyCode, int shift)
 {
-    m_result->BookingCode_KeyDown(keyCode, shift);
+    Run([this, keyCode, shift] { m_result->BookingCode_KeyDown(keyCode, shift); });
 }

@@ -1,11 +1,13 @@
 #include "core/SqlResultModel.h"
 
 #include "core/GlobelData.h"
+#include "core/schema/ServerViews.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/values/Dates.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace SqlResult {
@@ -43,6 +45,57 @@ bool IsTextType(int type)
     return type == Db::TypeText || type == Db::TypeMemo || type == Db::TypeVariant;
 }
 
+// The condition that an expression holds the bound value, Null included.
+QString Holds(Db::Connection &db, const QString &expression)
+{
+    return expression + (db.IsServer() ? QLatin1String(" IS NOT DISTINCT FROM ?") : QLatin1String(" IS ?"));
+}
+
+// "table" or "view" for the table or saved query of that name (in any
+// case), or an empty text.
+QString Kind(Db::Connection &db, const QString &name)
+{
+    const Db::Recordset found = db.OpenRecordsetNative(
+        db.IsServer() ? QStringLiteral("SELECT CASE c.relkind WHEN 'v' THEN 'view' ELSE 'table' END FROM pg_catalog.pg_class c "
+                                       "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                       "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v') "
+                                       "AND lower(c.relname) = lower(?) LIMIT 1")
+                      : QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE AND type IN ('table','view')"),
+        {name});
+    return found.Eof() ? QString() : Globel::NullToText(found.Value(0));
+}
+
+// Whether the saved query has a trigger that updates the tables behind it.
+bool HasUpdateTrigger(Db::Connection &db, const QString &query)
+{
+    // On the server: a row trigger of the kinds INSTEAD OF (64) and UPDATE (16).
+    return !db.OpenRecordsetNative(
+                  db.IsServer() ? QStringLiteral("SELECT 1 FROM pg_catalog.pg_trigger t "
+                                                 "JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid "
+                                                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                                 "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?) "
+                                                 "AND (t.tgtype & 80) = 80")
+                                : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE "
+                                                 "AND sql LIKE '%INSTEAD OF UPDATE%'"),
+                  {query})
+                .Eof();
+}
+
+// What tells a row of the table apart: the file's row number; on the
+// server the table's primary key, or else the row's address (the row is
+// locked when it is found, so the address holds until it is written).
+QString RowKey(Db::Connection &db, const QString &table)
+{
+    if (!db.IsServer())
+        return QStringLiteral("rowid");
+    const Db::Recordset key = db.OpenRecordsetNative(
+        QStringLiteral("SELECT a.attname FROM pg_catalog.pg_index i "
+                       "JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) "
+                       "WHERE i.indrelid = CAST(? AS regclass) AND i.indisprimary"),
+        {Quoted(table)});
+    return key.RecordCount() == 1 ? Quoted(key.Value(0).toString()) : QStringLiteral("ctid");
+}
+
 } // namespace
 
 Model::Model(QObject *parent) : QAbstractTableModel(parent) {}
@@ -75,7 +128,7 @@ void Model::Classify(const QString &sql, const std::optional<Join> &join)
     if (columns == 0)
         return;
     if (join) {
-        if (join->tables.size() == columns && !join->from.isEmpty()) {
+        if (join->tables.size() == columns && !join->from.isEmpty() && FindNames(join->tables)) {
             m_join = *join;
             m_target = Target::Join;
         }
@@ -84,17 +137,10 @@ void Model::Classify(const QString &sql, const std::optional<Join> &join)
     const QString source = SingleSource(sql);
     if (source.isEmpty())
         return;
-    const Db::Recordset found = m_db->OpenRecordsetNative(
-        QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE AND type IN ('table','view')"),
-        {source});
-    const QString kind = found.Eof() ? QString() : Globel::NullToText(found.Value(0));
+    const QString kind = Kind(*m_db, source);
     if (kind == QLatin1String("view")) {
         // Only a saved query the database knows how to update.
-        const Db::Recordset trigger = m_db->OpenRecordsetNative(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE "
-                           "AND sql LIKE '%INSTEAD OF UPDATE%'"),
-            {source});
-        if (trigger.Eof())
+        if (!HasUpdateTrigger(*m_db, source))
             return;
         for (const Db::ColumnInfo &c : m_rows->columns)
             if (c.name.contains(QLatin1Char('.')))
@@ -109,8 +155,31 @@ void Model::Classify(const QString &sql, const std::optional<Join> &join)
     for (const Db::ColumnInfo &c : m_rows->columns)
         if (c.baseName.isEmpty() || c.table.compare(source, Qt::CaseInsensitive) != 0)
             return;
-    m_table = source;
+    // The table as the database spells it (the text may write it in other letters).
+    const QString table = m_rows->columns.first().table;
+    if (!FindNames(QStringList(columns, table)))
+        return;
+    m_table = table;
     m_target = Target::Table;
+}
+
+bool Model::FindNames(const QStringList &tables)
+{
+    m_names.clear();
+    QHash<QString, QHash<QString, QString>> spelled; // table -> column in small letters -> column
+    for (int c = 0; c < m_rows->columns.size(); ++c) {
+        const QString table = tables.at(c).toLower();
+        if (!spelled.contains(table)) {
+            QHash<QString, QString> &names = spelled[table];
+            for (const Db::ColumnInfo &column : m_db->Columns(tables.at(c)))
+                names.insert(column.baseName.toLower(), column.baseName);
+        }
+        const QString name = spelled.value(table).value(m_rows->columns.at(c).baseName.toLower());
+        if (name.isEmpty())
+            return false;
+        m_names.append(name);
+    }
+    return true;
 }
 
 void Model::SetLocked(int column, bool locked)
@@ -225,8 +294,8 @@ void Model::CheckCode(const QVector<QVariant> &values) const
     if (code.toUpper() == original.trimmed().toUpper())
         return;
     const Db::Recordset other = m_db->OpenRecordsetNative(
-        QStringLiteral("SELECT 1 FROM %1 WHERE UPPER(TRIM(%2)) = ? AND NOT (%2 IS ?) LIMIT 1")
-            .arg(Quoted(m_unique->table), Quoted(m_unique->column)),
+        QStringLiteral("SELECT 1 FROM %1 WHERE UPPER(TRIM(%2)) = ? AND NOT (%3) LIMIT 1")
+            .arg(Quoted(m_unique->table), Quoted(m_unique->column), Holds(*m_db, Quoted(m_unique->column))),
         {code.toUpper(), Original(m_pendingRow, 0)});
     if (!other.Eof())
         throw Db::Error(Db::Error::Kind::Usage,
@@ -282,19 +351,20 @@ void Model::SetRowValues(int row, const QVector<QVariant> &values)
 
 // The row number of the one row of table that the join (or the table
 // alone) gives for the original values of the qualified columns.
-qint64 Model::FindRow(const QString &table, const QString &from, const QStringList &qualified)
+QVariant Model::FindRow(const QString &table, const QString &key, const QString &from, const QStringList &qualified)
 {
     QStringList where;
     QVariantList params;
     for (int c = 0; c < qualified.size(); ++c) {
         if (qualified.at(c).isEmpty())
             continue;
-        where.append(qualified.at(c) + QLatin1String(" IS ?"));
+        where.append(Holds(*m_db, qualified.at(c)));
         params.append(Original(m_pendingRow, c));
     }
     Db::Recordset found = m_db->OpenRecordsetNative(
-        QStringLiteral("SELECT %1.rowid FROM %2 WHERE %3 LIMIT 2")
-            .arg(Quoted(table), from, where.join(QLatin1String(" AND "))),
+        QStringLiteral("SELECT %1.%2 FROM %3 WHERE %4 LIMIT 2%5")
+            .arg(Quoted(table), key, from, where.join(QLatin1String(" AND ")),
+                 m_db->IsServer() ? QLatin1String(" FOR UPDATE OF ") + Quoted(table) : QString()),
         params);
     const int count = found.RecordCount();
     if (count != 1)
@@ -302,26 +372,27 @@ qint64 Model::FindRow(const QString &table, const QString &from, const QStringLi
                         count == 0 ? QStringLiteral("The row was not written: it is no longer in the table %1.").arg(table)
                                    : QStringLiteral("The row was not written: more than one row of %1 holds these values.")
                                          .arg(table));
-    return found.Value(0).toLongLong();
+    return found.Value(0);
 }
 
 void Model::WriteTable(const QVector<QVariant> &values)
 {
     QStringList qualified;
-    for (const Db::ColumnInfo &c : m_rows->columns)
-        qualified.append(Quoted(m_table) + QLatin1Char('.') + Quoted(c.baseName));
-    const qint64 rowid = FindRow(m_table, Quoted(m_table), qualified);
+    for (const QString &name : m_names)
+        qualified.append(Quoted(m_table) + QLatin1Char('.') + Quoted(name));
+    const QString key = RowKey(*m_db, m_table);
+    const QVariant row = FindRow(m_table, key, Quoted(m_table), qualified);
     QStringList set;
     QVariantList params;
     for (int c = 0; c < values.size(); ++c) {
         if (m_pending.at(c) == Globel::NullToText(Original(m_pendingRow, c)))
             continue;
-        set.append(Quoted(m_rows->columns.at(c).baseName) + QLatin1String(" = ?"));
+        set.append(Quoted(m_names.at(c)) + QLatin1String(" = ?"));
         params.append(values.at(c));
     }
-    params.append(rowid);
-    m_db->ExecuteNative(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(Quoted(m_table), set.join(QLatin1String(", "))),
-                        params);
+    params.append(row);
+    m_db->ExecuteNative(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Quoted(m_table), set.join(QLatin1String(", ")), key), params);
 }
 
 void Model::WriteQuery(const QVector<QVariant> &values)
@@ -342,9 +413,16 @@ void Model::WriteQuery(const QVector<QVariant> &values)
             where.append(name + QLatin1String(" Is Null"));
         }
     }
-    const qint64 changed = m_db->Execute(QStringLiteral("UPDATE [%1] SET %2 WHERE %3")
-                                             .arg(m_table, set.join(QLatin1String(", ")), where.join(QLatin1String(" AND "))),
-                                         params + whereParams);
+    // A server counts the rows of the query; its triggers add up the rows
+    // of the tables they change in a setting of the session.
+    const QString counted = QString::fromLatin1(Schema::TriggerRowsSetting);
+    if (m_db->IsServer())
+        m_db->OpenRecordsetNative(QStringLiteral("SELECT set_config(?, '0', false)"), {counted});
+    qint64 changed = m_db->Execute(QStringLiteral("UPDATE [%1] SET %2 WHERE %3")
+                                       .arg(m_table, set.join(QLatin1String(", ")), where.join(QLatin1String(" AND "))),
+                                   params + whereParams);
+    if (m_db->IsServer())
+        changed = m_db->OpenRecordsetNative(QStringLiteral("SELECT current_setting(?)"), {counted}).Value(0).toLongLong();
     if (changed != 1)
         throw Db::Error(Db::Error::Kind::NoCurrentRow,
                         changed == 0 ? QStringLiteral("The row was not written: it is no longer in %1.").arg(m_table)
@@ -356,17 +434,18 @@ void Model::WriteJoin(const QVector<QVariant> &values)
 {
     QStringList qualified;
     for (int c = 0; c < values.size(); ++c)
-        qualified.append(Quoted(m_join.tables.at(c)) + QLatin1Char('.') + Quoted(m_rows->columns.at(c).baseName));
+        qualified.append(Quoted(m_join.tables.at(c)) + QLatin1Char('.') + Quoted(m_names.at(c)));
     // Find every table's row before any is changed: the later look-ups
     // still match on the values as they were.
-    QStringList tables;
-    QVector<qint64> rowids;
+    QStringList tables, keys;
+    QVariantList rows;
     for (int c = 0; c < values.size(); ++c) {
         const QString &table = m_join.tables.at(c);
         if (m_pending.at(c) == Globel::NullToText(Original(m_pendingRow, c)) || tables.contains(table, Qt::CaseInsensitive))
             continue;
         tables.append(table);
-        rowids.append(FindRow(table, m_join.from, qualified));
+        keys.append(RowKey(*m_db, table));
+        rows.append(FindRow(table, keys.last(), m_join.from, qualified));
     }
     for (int t = 0; t < tables.size(); ++t) {
         QStringList set;
@@ -375,13 +454,13 @@ void Model::WriteJoin(const QVector<QVariant> &values)
             if (m_join.tables.at(c).compare(tables.at(t), Qt::CaseInsensitive) != 0
                 || m_pending.at(c) == Globel::NullToText(Original(m_pendingRow, c)))
                 continue;
-            set.append(Quoted(m_rows->columns.at(c).baseName) + QLatin1String(" = ?"));
+            set.append(Quoted(m_names.at(c)) + QLatin1String(" = ?"));
             params.append(values.at(c));
         }
-        params.append(rowids.at(t));
-        m_db->ExecuteNative(
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(Quoted(tables.at(t)), set.join(QLatin1String(", "))),
-            params);
+        params.append(rows.at(t));
+        m_db->ExecuteNative(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                .arg(Quoted(tables.at(t)), set.join(QLatin1String(", ")), keys.at(t)),
+                            params);
     }
 }
 

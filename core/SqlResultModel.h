@@ -7,8 +7,9 @@
 // DropRow() forgets it. How a row finds its way back depends on the text:
 //
 // - a select on one table: the table's row, found by the original values
-//   of the row's columns (its row number taken first), the changed columns
-//   set on it;
+//   of the row's columns (what tells it apart taken first: its row number
+//   in a file; on a server its primary key, or else its address, the row
+//   locked until it is written), the changed columns set on it;
 // - a select on a saved query that has an update trigger (rptReviseTest,
 //   RptReviseDoctor): an update of the query by the row's original values,
 //   refused unless exactly one row of the tables behind it changes;
@@ -98,7 +99,8 @@ private:
     void WriteTable(const QVector<QVariant> &values);
     void WriteQuery(const QVector<QVariant> &values);
     void WriteJoin(const QVector<QVariant> &values);
-    qint64 FindRow(const QString &table, const QString &from, const QStringList &qualified);
+    bool FindNames(const QStringList &tables);
+    QVariant FindRow(const QString &table, const QString &key, const QString &from, const QStringList &qualified);
     void SetRowValues(int row, const QVector<QVariant> &values);
 
     Db::Connection *m_db = nullptr;
@@ -106,6 +108,7 @@ private:
     Target m_target = Target::ReadOnly;
     QString m_table;   // Table, Query: the table or saved query written
     Join m_join;       // Join
+    QStringList m_names; // Table, Join: each column's name in its table, as the table spells it
     std::optional<UniqueCode> m_unique;
     QSet<int> m_locked;
     int m_pendingRow = -1;

@@ -8,6 +8,7 @@
 #include "masters/Frm_SPLNote.h"
 #include "masters/Frm_Sample.h"
 #include "masters/Frm_Test.h"
+#include "masters/Frm_TestGroup.h"
 #include "masters/Frm_TestProfile.h"
 #include "masters/ReviseLists.h"
 #include "platform/forms/ScreenRegistry.h"
@@ -30,6 +31,7 @@ void RegisterScreens()
     // Opened only by a routine of the main window that no menu entry calls.
     registry.Register({QStringLiteral("Frm_OutLab"), [] { return new Frm_OutLab(); }, Forms::Placement::Modal});
     registry.Register({QStringLiteral("Frm_Diagnose"), [] { return new Frm_Diagnose(); }, Forms::Placement::Child});
+    registry.Register({QStringLiteral("Frm_TestGroup"), [] { return new Frm_TestGroup(); }, Forms::Placement::Child});
     registry.Register({QStringLiteral("Frm_SPLNote"), [] { return new Frm_SPLNote(); }, Forms::Placement::Child,
                        QStringLiteral("SpecialNotes")});
     registry.Register({QStringLiteral("Frm_Sample"), [] { return new Frm_Sample(); }, Forms::Placement::Child,

@@ -137,7 +137,8 @@ void RunReport(const QString &reportName, const QString &sql, const QVariantList
 }
 
 PreparedReport PrepareReportEx(const QString &sql, const QString &reportName, const QString &subreports,
-                               const QString &parameterText, const QVariantList &params)
+                               const QString &parameterText, const QVariantList &params,
+                               const QVariantList &subreportParams)
 {
     return Guarded([&] {
         PreparedReport run;
@@ -169,7 +170,7 @@ PreparedReport PrepareReportEx(const QString &sql, const QString &reportName, co
                 values = source.mid(crprm + 7);
                 source = source.left(crprm).trimmed();
             }
-            run.data.subreports.insert(name, OpenSource(source, {}));
+            run.data.subreports.insert(name, OpenSource(source, subreportParams));
             if (crprm >= 0) {
                 QMap<QString, QString> own;
                 FillParameters(ReportEngine::ParameterFieldsOf(*section), values, &own);
@@ -182,10 +183,11 @@ PreparedReport PrepareReportEx(const QString &sql, const QString &reportName, co
 }
 
 void RunReportEx(const QString &sql, const QString &reportName, const QString &subreports,
-                 const QString &parameterText, Mode mode, const QVariantList &params)
+                 const QString &parameterText, Mode mode, const QVariantList &params,
+                 const QVariantList &subreportParams)
 {
     BusyCursor busy;
-    const PreparedReport run = PrepareReportEx(sql, reportName, subreports, parameterText, params);
+    const PreparedReport run = PrepareReportEx(sql, reportName, subreports, parameterText, params, subreportParams);
     busy.Release();
     Guarded([&] {
         switch (mode) {

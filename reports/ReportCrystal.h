@@ -64,8 +64,11 @@ void RunReport(const QString &reportName, const QString &sql, const QVariantList
 //  - parameterText: "<Name>value</Name>..." (see TagValue); when it is not
 //    blank every parameter field of the report takes its tag's value; an
 //    empty text leaves the fields at their defaults.
+//  - subreportParams are bound to the "?" marks of every sub-report query
+//    (a booking's id, as in the main query).
 void RunReportEx(const QString &sql, const QString &reportName, const QString &subreports,
-                 const QString &parameterText, Mode mode, const QVariantList &params = {});
+                 const QString &parameterText, Mode mode, const QVariantList &params = {},
+                 const QVariantList &subreportParams = {});
 
 // The report prepared by RunReportEx: the definition, its rows and values,
 // and the sub-reports in the order they were opened.
@@ -75,7 +78,8 @@ struct PreparedReport {
     QStringList subreportOrder;
 };
 PreparedReport PrepareReportEx(const QString &sql, const QString &reportName, const QString &subreports,
-                               const QString &parameterText, const QVariantList &params = {});
+                               const QString &parameterText, const QVariantList &params = {},
+                               const QVariantList &subreportParams = {});
 
 // The value of one parameter in a parameter text: the text between
 // "<name>" and the next "</name>" after it (the rest of the text when there

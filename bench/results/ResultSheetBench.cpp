@@ -1,9 +1,10 @@
 // Loading and laying out the result sheet of a booking with 30 result lines
 // (a profile of three member tests of ten lines each), from the catalogue
-// and from saved results, on the demonstration folder and on ten years of
-// a busy laboratory.
+// and from saved results, and saving such a sheet with its readiness query,
+// on the demonstration folder and on ten years of a busy laboratory.
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "core/GlobelData.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "results/ResultSaving.h"
 #include "results/ResultSheet.h"
 #include "results/SheetLoader.h"
 #include "tests/support/TestProgramFolder.h"
@@ -41,6 +43,7 @@ void RemoveFixture()
         Exec("Delete From Booking Where BookingID = ?", {id});
         Exec("Delete From BookingItem Where BookingID = ?", {id});
         Exec("Delete From TestResult Where BookingID = ?", {id});
+        Exec("Delete From Work Where BookingID = ?", {id});
     }
 }
 
@@ -69,6 +72,8 @@ void AddFixture()
         Exec("Insert Into Booking (BookingID, BookingCode, RegNo, Dated, Patient, AgeYear, Sex) "
              "Values (?, ?, ?, ?, 'Bench patient', 30, 'M')",
              {id, id, id - 900000, Day});
+        Exec("Update Booking Set CentreCode = 'LAB' Where BookingID = ?", {id});
+        Exec("Insert Into Work (BookingID, Booking) Values (?, 'bench')", {id});
         Exec("Insert Into BookingItem (BookingID, ItemOrder, TestID, IsOk) Values (?, 1, ?, ?)",
              {id, ProfileId, id == FromResults ? 1 : 0});
     }
@@ -92,24 +97,75 @@ struct Sheet1 {
     }
 };
 
+// The booking on the sheet; its lines.
+qsizetype Show(Sheet1 &view, int bookingId)
+{
+    Sheet::LoadRequest request;
+    request.key = Sheet::Key::BookingId;
+    request.bookingId = QString::number(bookingId);
+    Sheet::Data data;
+    Sheet::Load(request, data);
+    view.sheet->Show(data);
+    return data.lines.size();
+}
+
 void LoadSheet(benchmark::State &state, int bookingId)
 {
     Sheet1 view;
     for (auto _ : state) {
-        Sheet::LoadRequest request;
-        request.key = Sheet::Key::BookingId;
-        request.bookingId = QString::number(bookingId);
-        Sheet::Data data;
-        Sheet::Load(request, data);
-        view.sheet->Show(data);
+        const qsizetype lines = Show(view, bookingId);
         QApplication::processEvents();
-        if (data.lines.size() != 30)
+        if (lines != 30)
             state.SkipWithError("the sheet does not hold 30 lines");
+    }
+}
+
+// The report runs of a save that reaches its print question: none.
+class NoRuns : public Results::ReportRuns {
+public:
+    void RunReport(const QString &, const QString &, const QVariantList &, bool,
+                   const ReportCrystal::ViewerPermissions &) override {}
+};
+
+// Saving the 30 lines of the booking not yet resulted, every value typed,
+// with the readiness query; the print question is cancelled. Loading the
+// sheet again before each save is not timed.
+void SaveSheet(benchmark::State &state)
+{
+    Sheet1 view;
+    Sheet::SheetHost sheetHost;
+    sheetHost.sheet = view.sheet;
+    QMap<QString, QString> boxes{{"BookingID", QString::number(FromCatalogue)},
+                                 {"BookingCode", QString::number(FromCatalogue)},
+                                 {"RegNo", QString::number(FromCatalogue - 900000)},
+                                 {"Dated", Day.toString("dd/MM/yyyy")}};
+    sheetHost.box = [&boxes](const QString &name) { return boxes.value(name); };
+    sheetHost.setBox = [](const QString &, const QString &) {};
+    sheetHost.focus = [](const QString &) {};
+    Results::Host host;
+    host.sheet = &sheetHost;
+    host.mode = [] { return QStringLiteral("Edit"); };
+    host.remark = [] { return QString(); };
+    NoRuns runs;
+    Results::ResultSaving saving(host, &runs);
+    auto &prompter = static_cast<Forms::ScriptedPrompter &>(Forms::CurrentPrompter());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Show(view, FromCatalogue);
+        FlexGrid *grid = view.sheet->Grid();
+        for (int r = 1; r < grid->Rows() - 1; ++r)
+            grid->SetTextMatrix(r, Sheet::ColResult, QString::number(r % 9 + 1));
+        prompter.Clear();
+        prompter.Answer(Forms::Answer::Cancel);
+        state.ResumeTiming();
+        if (saving.Cmd_Save_Click() != Results::End::Cancelled)
+            state.SkipWithError("the save did not reach its print question");
     }
 }
 
 void Register(const char *folder)
 {
+    benchmark::RegisterBenchmark((std::string(folder) + "/save").c_str(), SaveSheet)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string(folder) + "/catalogue").c_str(), LoadSheet, FromCatalogue)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string(folder) + "/saved").c_str(), LoadSheet, FromResults)
@@ -156,7 +212,7 @@ int main(int argc, char **argv)
     }
     if (!RunOn(QDir(ten).filePath("Data.mdb"), "tenyears", argc, argv, reporter))
         return 1;
-    for (const char *kind : {"catalogue", "saved"}) {
+    for (const char *kind : {"catalogue", "saved", "save"}) {
         const double a = reporter.Of(std::string("demo/") + kind);
         const double b = reporter.Of(std::string("tenyears/") + kind);
         std::printf("%-10s demo %.2f ms, ten years %.2f ms, ratio %.2f\n", kind, a * 1e3, b * 1e3, a > 0 ? b / a : 0);

@@ -1,6 +1,7 @@
 #include "core/schema/ServerCopy.h"
 
 #include "core/schema/Schema.h"
+#include "core/schema/ServerViews.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/ServerFunctions.h"
@@ -159,19 +160,22 @@ bool CopyToServer(const QString &filePath, Db::Connection &server, bool force, Q
         Db::Connection file;
         file.Open(filePath);
         Db::Transaction trans(server);
-        const QStringList tables = fileTables(file);
-        for (const QString &table : tables) {
-            if (!server.HasTable(table))
+        const QStringList tables = fileTables(file), views = FileViews(file);
+        // Views first: dropping one takes the triggers on it along.
+        for (const QString &name : views + tables) {
+            if (!server.HasTable(name))
                 continue;
             if (!force) {
-                setError(error, QStringLiteral("the server's database already holds %1 (use --force to replace it)").arg(table));
+                setError(error, QStringLiteral("the server's database already holds %1 (use --force to replace it)").arg(name));
                 return false;
             }
-            server.ExecuteNative(QStringLiteral("DROP TABLE %1 CASCADE").arg(quoted(table)));
+            server.ExecuteNative(QStringLiteral("DROP %1 IF EXISTS %2 CASCADE")
+                                     .arg(views.contains(name) ? QStringLiteral("VIEW") : QStringLiteral("TABLE"), quoted(name)));
         }
         server.ExecuteScript(Db::ServerFunctionsScript());
         for (const QString &table : tables)
             copyTable(file, server, table);
+        CopyViewsToServer(file, server);
         trans.Commit();
         return true;
     } catch (const Db::Error &e) {
@@ -202,6 +206,23 @@ QStringList CompareWithServer(const QString &filePath, Db::Connection &server)
                 differences << QStringLiteral("%1: columns differ on the server").arg(table);
             else if (tableText(file, table, names) != tableText(server, table, names))
                 differences << QStringLiteral("%1: rows differ on the server").arg(table);
+        }
+        // A saved query shows the same columns and rows; its computed
+        // columns may be typed apart by the two engines.
+        for (const QString &view : FileViews(file)) {
+            if (!server.HasTable(view)) {
+                differences << QStringLiteral("%1: missing on the server").arg(view);
+                continue;
+            }
+            QStringList names, serverNames;
+            for (const Db::ColumnInfo &c : file.Columns(view))
+                names << c.name;
+            for (const Db::ColumnInfo &c : server.Columns(view))
+                serverNames << c.name;
+            if (names != serverNames)
+                differences << QStringLiteral("%1: columns differ on the server").arg(view);
+            else if (tableText(file, view, names) != tableText(server, view, names))
+                differences << QStringLiteral("%1: rows differ on the server").arg(view);
         }
     } catch (const Db::Error &e) {
         differences << e.Details();

@@ -109,6 +109,7 @@ void Screen::Setup(Logic &logic, const ScreenSetup &setup)
     m_keys = new ScreenKeys(this);
     m_keys->SetCodeControls(setup.codeControls);
     m_keys->SetFilterList(setup.filterList);
+    m_keys->SetExempt(setup.ownEnterEscape);
     if (m_editor && !setup.gridFilterList.isEmpty())
         m_keys->SetGridFilterList(m_editor, setup.gridFilterList);
     m_keys->onKey = [this](QWidget *focused, QKeyEvent *event) { return Dispatch(focused, event); };
@@ -125,10 +126,19 @@ void Screen::Setup(Logic &logic, const ScreenSetup &setup)
 
 bool Screen::Run(const std::function<void()> &action)
 {
+    // An action started while another runs (by a focus move the first one
+    // made, say) works on the logic as it stands: the controls still show
+    // the state from before, and the outer action shows the result.
+    if (m_running) {
+        Guarded(action);
+        return false;
+    }
+    m_running = true;
     Guarded([&] {
         ReadControls();
         action();
     });
+    m_running = false;
     Guarded([this] { ShowState(); });
     return ApplyFocus();
 }

@@ -93,6 +93,10 @@ struct ScreenSetup {
     // change only through their buttons).
     QString gridEscapeColumns;
     bool gridRowKeys = true;
+    // Controls that keep their own Enter and Esc (an editor with keys of
+    // its own, such as a result sheet's): the screen's keys still see them
+    // first, the moves to the next and previous control do not.
+    QStringList ownEnterEscape;
 };
 
 class Screen : public QWidget {
@@ -102,7 +106,8 @@ public:
     ~Screen() override;
 
     // The one guarded place (see above). True when the action asked for a
-    // focus.
+    // focus. Run() inside a running action only runs its action (the outer
+    // one reads the controls before and shows the state after).
     bool Run(const std::function<void()> &action);
 
     // The pick list over a query: the cells of the chosen row, as shown;
@@ -185,6 +190,7 @@ private:
     bool m_editorAway = false;
     bool m_rowKeys = true;
     bool m_centred = false;
+    bool m_running = false;
 };
 
 } // namespace Entry

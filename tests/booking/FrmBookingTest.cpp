@@ -1,9 +1,12 @@
 #include "booking/Frm_Booking.h"
 
+#include "analyser/Frm_InputLsr.h"
 #include "core/Clock.h"
 #include "masters/Frm_Doctor.h"
 #include "masters/MasterScreens.h"
 #include "platform/forms/MaskedBox.h"
+#include "platform/rtf/RichTextBox.h"
+#include "results/SheetRules.h"
 #include "tests/support/EntryScreenFixture.h"
 
 #include <QCheckBox>
@@ -138,4 +141,123 @@ TEST_F(FrmBookingTest, F4OpensTheDoctorScreenWithTheDoctorTypedHere)
     EXPECT_EQ(doctor->findChild<QLineEdit *>("DoctorCode")->text(), "D0042");
     EXPECT_EQ(doctor->findChild<QLineEdit *>("Doctor")->text(), "R. SHARMA");
     EXPECT_EQ(Focused(), "Desgn");
+}
+
+namespace {
+
+// The result sheet of the booking screen and its editor.
+struct SheetOnScreen {
+    explicit SheetOnScreen(Frm_Booking *form)
+        : grid(form->findChild<FlexGrid *>("Grd_TestResult")), editor(form->findChild<QLineEdit *>("Txt_GrdTestResult"))
+    {
+    }
+    QString Cell(int row, int col) const { return grid->TextMatrix(row, col); }
+    int RowOf(const QString &item) const
+    {
+        for (int row = 1; row < grid->Rows() - 1; ++row)
+            if (Cell(row, Sheet::ColItem) == item)
+                return row;
+        return 0;
+    }
+    FlexGrid *grid;
+    QLineEdit *editor;
+};
+
+} // namespace
+
+TEST_F(FrmBookingTest, SavedHaemogramShowsItsSheetAndTakesResultsThroughTheKeyboard)
+{
+    Frm_Booking *form = Open();
+    ASSERT_NE(form, nullptr) << Boxes();
+    Globel::Settings.HighlightAbnormal = true;
+    SheetOnScreen sheet(form);
+    ASSERT_TRUE(sheet.grid && sheet.editor);
+    EXPECT_EQ(sheet.grid->Rows(), 2);
+    EXPECT_FALSE(form->findChild<QCheckBox *>("Chk_Moveinall")->isEnabled());
+
+    // A man of 30 with the haemogram the screen ticks, saved by Enter in Sample.
+    form->findChild<QLineEdit *>("Patient")->setText("Ravi Kumar");
+    form->findChild<QLineEdit *>("Sex")->setText("M");
+    form->findChild<QLineEdit *>("AgeYear")->setText("30");
+    form->findChild<QWidget *>("Sample")->setFocus();
+    Enter();
+    ASSERT_EQ(ReadBack("Select Count(*) From Booking"), "1") << Boxes();
+    EXPECT_EQ(form->SaveButton()->text(), "&Update");
+
+    // Its 19 lines with the men's ranges, the editor on row 1, column 4.
+    ASSERT_EQ(sheet.grid->Rows(), 19 + 2) << Boxes();
+    const int haemoglobin = sheet.RowOf("Haemoglobin");
+    ASSERT_GT(haemoglobin, 1);
+    EXPECT_EQ(sheet.Cell(haemoglobin, Sheet::ColNormal), "13.0 - 17.0");
+    EXPECT_EQ(Focused(), "Txt_GrdTestResult");
+    EXPECT_EQ(sheet.grid->Row(), 1);
+    EXPECT_EQ(sheet.grid->Col(), Sheet::ColResult);
+
+    // Enter stores the value and moves down; Esc moves back up; the focus
+    // stays in the editor all along.
+    sheet.editor->selectAll();
+    Type("7");
+    Enter();
+    EXPECT_EQ(sheet.Cell(1, Sheet::ColResult), "7");
+    EXPECT_EQ(sheet.grid->Row(), 2);
+    EXPECT_EQ(Focused(), "Txt_GrdTestResult");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(sheet.grid->Row(), 1);
+    EXPECT_EQ(Focused(), "Txt_GrdTestResult");
+
+    // A haemoglobin of 18 is above the men's range: "*18" in red.
+    while (sheet.grid->Row() < haemoglobin)
+        Key(Qt::Key_Down);
+    Type("18");
+    Enter();
+    EXPECT_EQ(sheet.Cell(haemoglobin, Sheet::ColResult), "*18");
+    EXPECT_EQ(sheet.grid->CellForeColor(haemoglobin, Sheet::ColResult), QColor(255, 0, 0));
+    EXPECT_EQ(sheet.grid->Row(), haemoglobin + 1);
+
+    // A comment row (Shift+Ctrl+Insert) has no normal range: Insert there
+    // opens the value editor, whose text goes into the line, which shows
+    // "(Insert)" and counts as filled.
+    Key(Qt::Key_Insert, Qt::ShiftModifier | Qt::ControlModifier);
+    const int plain = haemoglobin + 2;
+    ASSERT_EQ(sheet.grid->Row(), plain);
+    EXPECT_EQ(sheet.grid->Rows(), 19 + 3);
+    EXPECT_EQ(sheet.Cell(plain, Sheet::ColNormal), "");
+    QTimer::singleShot(0, [] {
+        if (auto *value = qobject_cast<Frm_InputLsr *>(QApplication::activeModalWidget())) {
+            value->Txt_input()->SetText("Normocytic normochromic picture");
+            value->Cmd_Ok_Click();
+        }
+    });
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(sheet.Cell(plain, Sheet::ColResult), "(Insert)");
+    EXPECT_EQ(sheet.Cell(plain, Sheet::ColFill), "1");
+    const int textCol = sheet.Cell(plain, Sheet::ColRefValue).isEmpty() ? Sheet::ColLongText : Sheet::ColRefValue;
+    EXPECT_TRUE(sheet.Cell(plain, textCol).contains("Normocytic")) << sheet.Cell(plain, textCol).toStdString();
+    QApplication::setActiveWindow(main);  // the offscreen platform leaves no window active after a modal one
+    EXPECT_EQ(Focused(), "Txt_GrdTestResult");
+
+    // Refresh empties the sheet. Loading the booking by its RegNo builds it
+    // again after the booking's checks, which leave a stored booking to the
+    // user "Admin" alone.
+    QLineEdit *regNo = form->findChild<QLineEdit *>("RegNo");
+    for (const char *user : {"ADMIN", "Admin"}) {
+        SCOPED_TRACE(user);
+        Globel::Settings.UserCode = user;
+        form->findChild<QPushButton *>("Cmd_Cancel")->click();
+        EXPECT_EQ(sheet.grid->Rows(), 2);
+        prompter.Clear();
+        regNo->setFocus();
+        regNo->setText("1");
+        prompter.Answer(Forms::Answer::Ok);
+        Enter();
+        EXPECT_EQ(form->Logic().EntryMode, Booking::Mode::Edit);
+        EXPECT_EQ(form->findChild<QLineEdit *>("Patient")->text(), "Ravi Kumar");
+        if (QString(user) == "ADMIN") {
+            EXPECT_EQ(prompter.BoxTexts().value(1), Booking::Text::CantModify);
+            EXPECT_EQ(sheet.grid->Rows(), 2);
+        }
+    }
+    EXPECT_EQ(sheet.grid->Rows(), 19 + 2) << Boxes();
+    EXPECT_EQ(sheet.Cell(sheet.RowOf("Haemoglobin"), Sheet::ColResult), "");
+    EXPECT_EQ(Focused(), "Txt_GrdTestResult");
 }

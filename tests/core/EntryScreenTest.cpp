@@ -142,3 +142,21 @@ TEST_F(EntryScreenTest, FailuresOfAnActionAndOfAKeyAreShownAndTheScreenGoesOn)
     QTest::keyClicks(Control("DoctorCode"), "k9");
     EXPECT_EQ(qobject_cast<QLineEdit *>(Control("DoctorCode"))->text(), "K9");
 }
+
+TEST_F(EntryScreenTest, AnActionStartedInsideAnotherKeepsWhatTheFirstChanged)
+{
+    qobject_cast<QLineEdit *>(Control("DoctorCode"))->setText("OLD");
+    // The first action changes a field; the second, started by it (as a
+    // focus move does), must not read the controls' older text over it.
+    const bool focusAsked = screen->Run([this] {
+        screen->logic.Fields["DoctorCode"] = "NEW";
+        screen->Run([this] {
+            screen->logic.Fields["DoctorID"] = screen->logic.Fields["DoctorCode"] + "-1";
+            screen->logic.Focus("DoctorID");
+        });
+    });
+    EXPECT_EQ(qobject_cast<QLineEdit *>(Control("DoctorCode"))->text(), "NEW");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(Control("DoctorID"))->text(), "NEW-1");
+    EXPECT_TRUE(focusAsked);
+    EXPECT_EQ(QApplication::focusWidget(), Control("DoctorID"));
+}
