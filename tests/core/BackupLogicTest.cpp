@@ -1,7 +1,6 @@
 #include "core/BackupLogic.h"
 
 #include "core/GlobelData.h"
-#include "core/schema/ServerCopy.h"
 #include "tests/support/TestDbServer.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -137,18 +136,12 @@ TEST_F(BackupLogicTest, ReplaceMainDataKeepsTheOldAsBakAndRefusesForeignFiles)
 TEST(BackupOnServer, TheStandardDataIsTheServerAndItsDumpIsReadBack)
 {
     TARVO_REQUIRE_DB_SERVER();
-    Db::Location server;
-    server.server = TestDbServer::FreshDatabase();
-    {
-        Db::Connection db;
-        db.OpenServer(server.server);
-        QString error;
-        ASSERT_TRUE(Schema::BuildServer(db, QStringLiteral("pw"), false, false, false, &error)) << error.toStdString();
-    }
+    const QString server = TestDbServer::FreshLaboratory(TestDbServer::Laboratory::Main);
+    ASSERT_FALSE(server.isEmpty());
     TestProgramFolder folder;  // its files are a backup to use for a while
     QFile ini(folder.FilePath("TarvoLab.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Database]\nServer=" + server.server.toUtf8() + "\n");
+    ini.write("[Database]\nServer=" + server.toUtf8() + "\n");
     ini.close();
     auto bookings = [] {
         QStringList ids;

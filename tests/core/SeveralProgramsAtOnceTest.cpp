@@ -4,7 +4,6 @@
 // tests in one transaction. No number is taken twice, no booking is lost,
 // none is half-written.
 #include "core/GlobelData.h"
-#include "core/schema/ServerCopy.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDbServer.h"
 #include "tests/support/TestProgramFolder.h"
@@ -119,12 +118,7 @@ TEST(SeveralProgramsAtOnce, OnADatabaseServer)
 {
     TARVO_REQUIRE_DB_SERVER();
     Db::Location location;
-    location.server = TestDbServer::FreshDatabase();
-    {
-        Db::Connection db;
-        db.OpenServer(location.server);
-        QString error;
-        ASSERT_TRUE(Schema::BuildServer(db, QStringLiteral("pw"), false, false, false, &error)) << error.toStdString();
-    }
+    location.server = TestDbServer::FreshLaboratory(TestDbServer::Laboratory::Main);
+    ASSERT_FALSE(location.server.isEmpty());
     SaveAtOnceAndCheck(location);
 }

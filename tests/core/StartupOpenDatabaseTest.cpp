@@ -2,7 +2,6 @@
 #include "core/GlobelStartup.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/db/Connection.h"
-#include "core/schema/ServerCopy.h"
 #include "tests/support/TestDbServer.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -100,14 +99,8 @@ void WriteIni(const TestProgramFolder &folder, const QByteArray &lines)
 TEST(OpenDatabase, OnTheServersOfTarvoLabIniNoFileIsNeeded)
 {
     TARVO_REQUIRE_DB_SERVER();
-    const QString server = TestDbServer::FreshDatabase();
-    {
-        Db::Connection db;
-        db.OpenServer(server);
-        QString error;
-        ASSERT_TRUE(Schema::BuildServer(db, QStringLiteral("pw"), false, false, false, &error)) << error.toStdString();
-        ASSERT_TRUE(Schema::BuildServer(db, QString(), false, true, false, &error)) << error.toStdString();
-    }
+    const QString server = TestDbServer::FreshLaboratory(TestDbServer::Laboratory::Both);
+    ASSERT_FALSE(server.isEmpty());
     TestProgramFolder folder(TestProgramFolder::NoDatabases);
     WriteIni(folder, "Server=" + server.toUtf8() + "\nCellServer=" + server.toUtf8() + "\n");
     Db::Connection main, schema, cell;
