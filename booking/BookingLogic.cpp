@@ -169,10 +169,15 @@ const F &Chosen(const F &own, const F &installed)
 }
 } // namespace
 
-void Logic::Refresh()
+void Logic::ClearSheet()
 {
     if (const auto &clear = Chosen(Hook.clearSheet, InstalledHooks().clearSheet))
         clear();
+}
+
+void Logic::Refresh()
+{
+    ClearSheet();
     Fields.Clear();
     Locked = false;
     LockRows = false;
@@ -262,6 +267,9 @@ void Logic::DoctorTyped()
 
 bool Logic::FillHeader(const QString &sql, const QVariantList &params)
 {
+    // The lines of the booking shown before never stay under another
+    // booking's header; the loadings that build the sheet build it anew.
+    ClearSheet();
     Db::Recordset rs = Globel::OpenRecordset(sql, params);
     if (rs.Eof()) {
         Globel::ShowMessage(QString::fromUtf8(Globel::NoEntryText), 64);

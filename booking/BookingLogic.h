@@ -175,6 +175,7 @@ protected:
     void Saved() override;
 
 private:
+    void ClearSheet();
     bool Checks(bool savePath);
     bool CheckNumbers();
     bool FillHeader(const QString &sql, const QVariantList &params);

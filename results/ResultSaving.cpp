@@ -77,9 +77,6 @@ QString AsRichText(const QString &text)
     return Rtf::WriteRtf(&doc);
 }
 
-class ReportCrystalRuns : public ReportRuns {
-};
-
 PartialPrinter &Partial()
 {
     static PartialPrinter printer;
@@ -120,7 +117,7 @@ QString ReportRuns::ExportToWord(const QString &reportName, const QString &sql, 
 
 ReportRuns &BridgeRuns()
 {
-    static ReportCrystalRuns runs;
+    static ReportRuns runs;
     return runs;
 }
 
@@ -316,16 +313,16 @@ public:
         }
     }
 
-    // Steps 1 to 11 of the save; the print steps follow when it ends Printed
-    // (ready, the centre's report in *report).
-    End SaveSteps(ResultSaving &owner, QString *report, QDate *dated)
+    // Steps 1 to 11 of the save. True when the print steps follow (ready,
+    // the centre's report in *report, the booking's date in *dated); else
+    // *end says how the save ended.
+    bool SaveSteps(ResultSaving &owner, End *end, QString *report, QDate *dated)
     {
-        if (!ValidSave())
-            return End::NotValid;
-        const QString booking = BookingId();
+        *end = End::NotValid;
         FlexGrid *grid = Grid();
-        if (!grid)
-            return End::NotValid;
+        if (!ValidSave() || !grid)
+            return false;
+        const QString booking = BookingId();
         for (int row = 1; row <= LastDataRow(); ++row)
             grid->SetTextMatrix(row, Sheet::ColItemOrder, QString::number(row));
         Globel::PrintJob.TempFolder = Paths::Resolve(QStringLiteral("Temp")) + QLatin1Char('/');
@@ -335,10 +332,10 @@ public:
         {
             Db::Transaction trans(Globel::Deredarion());
             MarkResulted(booking);
-            switch (WriteRows(booking)) {
-            case Globel::SaveStatus::Saved: break;
-            case Globel::SaveStatus::Refused: return End::Refused;
-            case Globel::SaveStatus::Failed: return End::Failed;
+            const Globel::SaveStatus written = WriteRows(booking);
+            if (written != Globel::SaveStatus::Saved) {
+                *end = written == Globel::SaveStatus::Refused ? End::Refused : End::Failed;
+                return false;
             }
             if (m_host.remark)
                 Globel::Deredarion().Execute(QStringLiteral("Update Booking Set Remark = ? Where BookingID = ?"),
@@ -355,29 +352,33 @@ public:
             if (!Ready(booking, owner)) {
                 trans.Rollback();
                 Prompt().Inform(QString::fromUtf8(NotReadyText));
-                return End::NotReady;
+                *end = End::NotReady;
+                return false;
             }
             trans.Commit();
         }
-        if (m_histogramMode)
-            return End::PicturesStored;
+        if (m_histogramMode) {
+            *end = End::PicturesStored;
+            return false;
+        }
         bool noBooking = false;
         const std::optional<QString> found = CentreReport(booking, &noBooking, dated);
-        if (!found)
-            return noBooking ? End::NoBooking : End::NoCentre;
+        if (!found) {
+            *end = noBooking ? End::NoBooking : End::NoCentre;
+            return false;
+        }
         *report = *found;
-        return End::Printed;
+        return true;
     }
 
     End Save(ResultSaving &owner)
     {
         QString report;
         QDate dated;
-        const End saved = SaveSteps(owner, &report, &dated);
-        if (saved != End::Printed)
-            return saved;
-        const QString booking = BookingId();
         End end;
+        if (!SaveSteps(owner, &end, &report, &dated))
+            return end;
+        const QString booking = BookingId();
         if (Globel::Settings.ShowReportPartly && CurrentPartialPrinter()) {
             Globel::PrintJob.ReportName = QStringLiteral("TESTRESULTPARTLY");
             CurrentPartialPrinter()({booking, dated, Box("BookingCode")});
@@ -471,7 +472,8 @@ public:
         m_histogramMode = true;
         QString report;
         QDate dated;
-        const End saved = SaveSteps(owner, &report, &dated);
+        End saved;
+        SaveSteps(owner, &saved, &report, &dated);
         if (saved != End::PicturesStored)
             return saved;
         const QString booking = BookingId();

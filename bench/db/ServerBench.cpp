@@ -40,7 +40,7 @@ CREATE TABLE "Booking" (
   "Sex" VARCHAR(1) COLLATE tarvo_nocase, "AgeYear" INTEGER, "AgeMonth" INTEGER, "AgeDay" INTEGER,
   "Doctor" VARCHAR(50) COLLATE tarvo_nocase, "DoctorID" INTEGER, "CentreCode" VARCHAR(10) COLLATE tarvo_nocase,
   "Sample" VARCHAR(30) COLLATE tarvo_nocase, "Amount" DOUBLE PRECISION, "Discount" DOUBLE PRECISION,
-  "Paid" DOUBLE PRECISION, "IsPrinted" BOOLEAN, "CCode" VARCHAR(5) COLLATE tarvo_nocase,
+  "Paid" DOUBLE PRECISION, "IsPrinted" SMALLINT, "CCode" VARCHAR(5) COLLATE tarvo_nocase,
   "Bookingtype" VARCHAR(20) COLLATE tarvo_nocase, "Remarks" TEXT COLLATE tarvo_nocase, "CollCharges" DOUBLE PRECISION,
   "SampleBy" VARCHAR(30) COLLATE tarvo_nocase, "DelivaryDate" TIMESTAMP, "UserCode" VARCHAR(20) COLLATE tarvo_nocase);
 CREATE INDEX "BookingByDated" ON "Booking" ("Dated");

@@ -62,11 +62,10 @@ QString columnDeclaration(const QString &declared, bool key, const QVariant &def
         out = QStringLiteral("TIMESTAMP");
         break;
     case Db::TypeBoolean:
-        out = QStringLiteral("BOOLEAN");
-        if (defaultValue.isValid())
-            return out + (defaultValue.toString().trimmed() == QLatin1String("0") ? QStringLiteral(" DEFAULT FALSE")
-                                                                                  : QStringLiteral(" DEFAULT TRUE"));
-        return out;
+        // Kept as the file keeps it, 1 or 0 (any other number reads as
+        // yes), so that it compares and adds up as a number there too.
+        out = QStringLiteral("SMALLINT");
+        break;
     case Db::TypeBinary:
         out = QStringLiteral("BYTEA");
         break;

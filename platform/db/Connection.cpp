@@ -753,7 +753,7 @@ qint64 Connection::Execute(const QString &sql, const QVariantList &params)
 {
     const Jet::Translation t = d->translate(sql);
     if (d->server)
-        return d->naming(sql, t.sql, [&] { return d->server->Execute(t.sql, Impl::withClocks(params, t, true)); });
+        return d->naming(sql, t.sql, [&] { return d->server->Execute(t.sql, Impl::withClocks(params, t, true), &t); });
     return d->naming(sql, t.sql, [&] { return d->execute(t.sql, params, &t); });
 }
 
@@ -762,7 +762,7 @@ Recordset Connection::OpenRecordset(const QString &sql, const QVariantList &para
     const Jet::Translation t = d->translate(sql);
     if (d->server)
         return d->naming(sql, t.sql, [&] {
-            return d->server->Open(t.sql, Impl::withClocks(params, t, true), cursor, maxRows, &t.resultNames);
+            return d->server->Open(t.sql, Impl::withClocks(params, t, true), cursor, maxRows, &t);
         });
     return d->naming(sql, t.sql, [&] { return d->open(t.sql, params, cursor, maxRows, &t); });
 }

@@ -49,6 +49,7 @@ struct Expr {
     ValueType type = ValueType::Unknown;
     bool column = false;
     QString source;
+    QString table; // the table or saved query of that source; empty for a subquery
     std::vector<ExprPtr> args;
     SelectPtr subquery;
     int pos = 0;

@@ -113,6 +113,13 @@ private:
             return quoteName(n);
         return quoteName(m_schema ? m_schema->ServerName(n) : n.toLower());
     }
+    // A column of a table as the engine knows it.
+    QString columnIdent(const QString &table, const QString &column) const
+    {
+        if (!m_server || !m_schema || table.isEmpty())
+            return ident(column);
+        return quoteName(m_schema->ServerColumnName(table, column));
+    }
     QString caseBlind() const { return m_server ? QStringLiteral(" COLLATE tarvo_nocase") : QStringLiteral(" COLLATE NOCASE"); }
     // Null sorts before every value, as it does in the file.
     QString direction(bool descending) const
@@ -127,6 +134,7 @@ private:
     SchemaLookup *m_schema;
     Translation m_out;
     int m_parameters = 0;
+    int m_derived = 0; // derived tables named so far
     // Where the kinds of the result columns go, while the outermost select
     // list is written.
     QHash<QString, ValueType> *m_types = nullptr;
@@ -212,22 +220,66 @@ private:
     // position of a result column or its alias stands for its expression.
     QString orderTerm(const ExprPtr &e, const Select &s, bool inWindow)
     {
-        const Expr &x = Unwrapped(*e);
-        const SelectItem *item = nullptr;
+        const int k = itemNamed(*e, s);
+        const SelectItem *item = k >= 0 ? &s.items[size_t(k)] : nullptr;
+        const Expr &shown = item ? *item->expr : *e;
+        QString text = item && inWindow ? expr(item->expr) : expr(e);
+        // On the server the item named carries the collation itself.
+        if (!isColumn(shown) && MayBeText(shown) && !(m_server && item && !inWindow))
+            text += caseBlind();
+        return text;
+    }
+
+    // The select item an ORDER BY or GROUP BY term names by its place or
+    // its alias, or -1.
+    static int itemNamed(const Expr &e, const Select &s)
+    {
+        const Expr &x = Unwrapped(e);
+        int found = -1;
         if (x.kind == Expr::Number) {
             const int k = x.text.toInt();
             if (k >= 1 && k <= int(s.items.size()))
-                item = &s.items[size_t(k - 1)];
+                found = k - 1;
         } else if (x.kind == Expr::Name && !x.column && x.parts.size() == 1) {
-            for (const SelectItem &i : s.items)
-                if (i.alias.compare(x.parts[0], Qt::CaseInsensitive) == 0)
-                    item = &i;
+            for (size_t i = 0; i < s.items.size(); ++i)
+                if (s.items[i].alias.compare(x.parts[0], Qt::CaseInsensitive) == 0)
+                    found = int(i);
         }
-        const Expr &shown = item ? *item->expr : *e;
-        QString text = item && inWindow ? expr(item->expr) : expr(e);
-        if (!isColumn(shown) && MayBeText(shown))
-            text += caseBlind();
-        return text;
+        return found;
+    }
+
+    // The select items that sort or group without regard to case on the
+    // server by a collation of their own: those an ORDER BY names by place
+    // or alias, and those a GROUP BY or ORDER BY repeats (the server
+    // matches such a term with an item only as written).
+    std::vector<bool> caseBlindItems(const Select &s)
+    {
+        std::vector<bool> out(s.items.size(), false);
+        if (!m_server)
+            return out;
+        const auto needs = [](const Expr &e) { return !isColumn(e) && MayBeText(e); };
+        QStringList written;
+        const auto mark = [&](const ExprPtr &term) {
+            const int k = itemNamed(*term, s);
+            if (k >= 0) {
+                out[size_t(k)] = out[size_t(k)] || needs(*s.items[size_t(k)].expr);
+                return;
+            }
+            if (!needs(*term))
+                return;
+            if (written.isEmpty())
+                for (const SelectItem &item : s.items)
+                    written << expr(item.expr);
+            const QString text = expr(term);
+            for (int i = 0; i < written.size(); ++i)
+                out[size_t(i)] = out[size_t(i)] || written[i] == text;
+        };
+        for (const ExprPtr &g : s.groupBy)
+            mark(g);
+        if (s.unions.empty())
+            for (const OrderItem &o : s.orderBy)
+                mark(o.expr);
+        return out;
     }
 
     // The tables whose records a DISTINCTROW makes distinct: those whose
@@ -301,8 +353,11 @@ private:
             out += QStringLiteral("DISTINCT ");
         QStringList items;
         int exprNumber = 1000;
+        const std::vector<bool> blind = caseBlindItems(s);
         for (const SelectItem &item : s.items) {
             QString text = expr(item.expr);
+            if (blind[size_t(&item - s.items.data())])
+                text += caseBlind();
             QString alias = item.alias;
             const Expr *inner = item.expr.get();
             while (inner->kind == Expr::Paren)
@@ -335,7 +390,7 @@ private:
             out += QStringLiteral(" FROM ") + from.join(QStringLiteral(", "));
         }
         if (s.where)
-            out += QStringLiteral(" WHERE ") + expr(s.where);
+            out += QStringLiteral(" WHERE ") + cond(s.where);
         if (!s.groupBy.empty()) {
             QStringList group;
             for (const ExprPtr &g : s.groupBy)
@@ -351,7 +406,7 @@ private:
             out += QStringLiteral(" GROUP BY ") + keys.join(QStringLiteral(", "));
         }
         if (s.having)
-            out += QStringLiteral(" HAVING ") + expr(s.having);
+            out += QStringLiteral(" HAVING ") + cond(s.having);
         return out;
     }
 
@@ -376,6 +431,9 @@ private:
         case TableRef::Table:
             return ident(t.name) + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t.alias));
         case TableRef::Subquery:
+            // The server names every derived table.
+            if (t.alias.isEmpty() && m_server)
+                return '(' + select(*t.subquery) + QStringLiteral(") AS ") + ident(QStringLiteral("tarvo_from%1").arg(++m_derived));
             return '(' + select(*t.subquery) + ')'
                 + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t.alias));
         case TableRef::Join: {
@@ -383,7 +441,7 @@ private:
             if (t.right->kind == TableRef::Join)
                 right = '(' + right + ')';
             return tableRef(*t.left) + ' ' + t.joinType + QStringLiteral(" JOIN ") + right + QStringLiteral(" ON ")
-                + expr(t.on);
+                + cond(t.on);
         }
         }
         return {};
@@ -395,7 +453,7 @@ private:
         if (!s.columns.isEmpty()) {
             QStringList cols;
             for (const QString &c : s.columns)
-                cols << ident(c);
+                cols << columnIdent(s.table, c);
             out += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + ')';
         }
         if (s.select)
@@ -445,7 +503,7 @@ private:
         QString out = QStringLiteral("UPDATE ") + tableRef(*written) + QStringLiteral(" SET ");
         QStringList sets;
         for (const Assignment &a : s.assignments)
-            sets << ident(a.target->parts.last()) + QStringLiteral(" = ") + expr(a.value);
+            sets << columnIdent(written->name, a.target->parts.last()) + QStringLiteral(" = ") + expr(a.value);
         out += sets.join(QStringLiteral(", "));
         QStringList others;
         for (const TableRefPtr &leaf : leaves)
@@ -455,9 +513,9 @@ private:
             out += QStringLiteral(" FROM ") + others.join(QStringLiteral(", "));
         QStringList where;
         for (const ExprPtr &c : conditions)
-            where << expr(c);
+            where << cond(c);
         if (s.where)
-            where << expr(s.where);
+            where << cond(s.where);
         if (where.size() == 1)
             out += QStringLiteral(" WHERE ") + where.front();
         else if (!where.isEmpty())
@@ -492,7 +550,7 @@ private:
             m_out.writtenTable = t.name;
             QString out = QStringLiteral("DELETE FROM ") + tableRef(t);
             if (s.where)
-                out += QStringLiteral(" WHERE ") + expr(s.where);
+                out += QStringLiteral(" WHERE ") + cond(s.where);
             return out;
         }
         if (s.deleteTarget.isEmpty())
@@ -512,11 +570,63 @@ private:
         QString inner = QStringLiteral("SELECT ") + ident(refName(*target)) + '.' + rowAddress() + QStringLiteral(" FROM ")
             + from.join(QStringLiteral(", "));
         if (s.where)
-            inner += QStringLiteral(" WHERE ") + expr(s.where);
+            inner += QStringLiteral(" WHERE ") + cond(s.where);
         return QStringLiteral("DELETE FROM ") + ident(target->name) + QStringLiteral(" WHERE ") + rowAddress() + QStringLiteral(" IN (") + inner + ')';
     }
 
+    // What an expression gives on the server: a truth (a comparison, And,
+    // Or, Not, Like, In, Between, Is Null, Exists, IsNull) or a value. The
+    // file keeps truths as the numbers 1 and 0, and yes/no columns as
+    // numbers too; the server keeps truths apart from numbers, so each is
+    // turned into the other where the statement asks for the other.
+    static bool isTruth(const Expr &e)
+    {
+        const Expr &x = Unwrapped(e);
+        switch (x.kind) {
+        case Expr::Binary:
+            return isComparison(x.op) || x.op == QLatin1String("AND") || x.op == QLatin1String("OR")
+                || x.op == QLatin1String("LIKE");
+        case Expr::Unary:
+            return x.op == QLatin1String("NOT");
+        case Expr::IsNull:
+        case Expr::Between:
+        case Expr::In:
+        case Expr::Exists:
+            return true;
+        case Expr::Function:
+            return x.text.compare(QLatin1String("isnull"), Qt::CaseInsensitive) == 0
+                || x.text.compare(QLatin1String("rangeisexact"), Qt::CaseInsensitive) == 0;
+        default:
+            return false;
+        }
+    }
+
+    // An expression as a value: a truth as 1, 0 or Null.
     QString expr(const ExprPtr &e)
+    {
+        if (!m_server)
+            return natural(e);
+        if (Unwrapped(*e).kind == Expr::Boolean)
+            return Unwrapped(*e).flag ? QStringLiteral("1") : QStringLiteral("0");
+        if (isTruth(*e))
+            return '(' + natural(e) + QStringLiteral(")::integer");
+        return natural(e);
+    }
+
+    // An expression as a condition: a value holds when it is not 0.
+    QString cond(const ExprPtr &e)
+    {
+        if (!m_server || isTruth(*e) || Unwrapped(*e).kind == Expr::Boolean)
+            return natural(e);
+        if (e->kind == Expr::Paren)
+            return '(' + cond(e->args[0]) + ')';
+        if (e->type == ValueType::Text)
+            return QStringLiteral("(jet_cdbl(") + natural(e) + QStringLiteral(") <> 0)");
+        return '(' + natural(e) + QStringLiteral(" <> 0)");
+    }
+
+    // An expression as the engine writes it by its own kind.
+    QString natural(const ExprPtr &e)
     {
         switch (e->kind) {
         case Expr::Number:
@@ -537,13 +647,15 @@ private:
             QStringList parts;
             for (const QString &p : e->parts)
                 parts << ident(p);
+            if (!e->star)
+                parts.last() = columnIdent(e->table, e->parts.last());
             return parts.join('.') + (e->star ? QStringLiteral(".*") : QString());
         }
         case Expr::Star:
             return QStringLiteral("*");
         case Expr::Unary:
             if (e->op == QLatin1String("NOT"))
-                return QStringLiteral("(NOT ") + expr(e->args[0]) + ')';
+                return QStringLiteral("(NOT ") + cond(e->args[0]) + ')';
             return '(' + e->op + expr(e->args[0]) + ')';
         case Expr::Binary:
             return binary(*e);
@@ -576,7 +688,7 @@ private:
         case Expr::Function:
             return function(*e);
         case Expr::Paren:
-            return '(' + expr(e->args[0]) + ')';
+            return '(' + natural(e->args[0]) + ')';
         case Expr::Subquery:
             return '(' + select(*e->subquery) + ')';
         case Expr::Exists:
@@ -597,6 +709,8 @@ private:
     {
         const Expr &left = *e.args[0];
         const Expr &right = *e.args[1];
+        if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR"))
+            return '(' + cond(e.args[0]) + ' ' + e.op + ' ' + cond(e.args[1]) + ')';
         const QString l = expr(e.args[0]);
         const QString r = expr(e.args[1]);
         if (e.op == QLatin1String("&"))
@@ -648,7 +762,31 @@ private:
             return QStringLiteral("jet_cdate(") + number(l) + ' ' + e.op + ' ' + number(r) + ')';
         if (plus && lt == ValueType::Text && rt == ValueType::Text)
             return '(' + l + QStringLiteral(" || ") + r + ')';
+        // The server picks jet_add and jet_sub by the operands' types: a
+        // value bound here goes with the type of the value itself.
+        if (m_server)
+            for (const ExprPtr &a : e.args)
+                if (Unwrapped(*a).kind == Expr::Param)
+                    m_out.typedParameters.push_back(Unwrapped(*a).text.toInt());
         return (plus ? QStringLiteral("jet_add(") : QStringLiteral("jet_sub(")) + l + QStringLiteral(", ") + r + ')';
+    }
+
+    // Switch(condition, value, ...) and Choose(index, value, ...) on the
+    // server: the value of the first condition that holds, or the one the
+    // index (rounded) names; Null when there is none.
+    QString choice(const Expr &e, bool isSwitch)
+    {
+        if (e.args.size() < 2 || (isSwitch && e.args.size() % 2 != 0))
+            fail(QStringLiteral("Invalid argument to %1").arg(e.text), e.pos);
+        QString out = isSwitch ? QStringLiteral("(CASE") : QStringLiteral("(CASE jet_cint(") + expr(e.args[0]) + ')';
+        if (isSwitch) {
+            for (size_t k = 0; k < e.args.size(); k += 2)
+                out += QStringLiteral(" WHEN ") + cond(e.args[k]) + QStringLiteral(" THEN ") + expr(e.args[k + 1]);
+        } else {
+            for (size_t k = 1; k < e.args.size(); ++k)
+                out += QStringLiteral(" WHEN ") + QString::number(k) + QStringLiteral(" THEN ") + expr(e.args[k]);
+        }
+        return out + QStringLiteral(" END)");
     }
 
     // Date(), Now() and Time() as values bound when the statement runs,
@@ -673,9 +811,21 @@ private:
             if (lower == QLatin1String("time"))
                 return clock(Translation::Clock::TimeOfDay);
         }
+        if (m_server) {
+            if (lower == QLatin1String("switch") || lower == QLatin1String("choose"))
+                return choice(e, lower == QLatin1String("switch"));
+        }
         QStringList args;
         for (const ExprPtr &a : e.args)
             args << expr(a);
+        if (m_server) {
+            // The condition of IIf is a truth; Format's first day of the
+            // week and first week of the year change nothing it shows.
+            if (lower == QLatin1String("iif") && !e.args.empty())
+                args[0] = cond(e.args[0]);
+            if (lower == QLatin1String("format") && args.size() > 2 && args.size() <= 4)
+                args = args.mid(0, 2);
+        }
         const QString distinct = e.distinct ? QStringLiteral("DISTINCT ") : QString();
         if (isNativeAggregate(lower)) {
             if (e.args.size() != 1)

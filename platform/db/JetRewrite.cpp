@@ -672,6 +672,7 @@ private:
                 && (*type != ValueType::Text || m_schema->IgnoresCase(src.table, column));
         }
         e.source = src.refName;
+        e.table = src.table;
         return true;
     }
 

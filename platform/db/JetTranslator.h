@@ -39,6 +39,12 @@ public:
     // A table's, column's or alias's name as the server's schema spells it
     // (names are told apart there by case; in the dialect they are not).
     virtual QString ServerName(const QString &name) { return name.toLower(); }
+    // A column's name as the server's schema spells it in its table.
+    virtual QString ServerColumnName(const QString &table, const QString &column)
+    {
+        Q_UNUSED(table);
+        return ServerName(column);
+    }
     // Whether a text column compares without regard to case by itself.
     virtual bool IgnoresCase(const QString &table, const QString &column)
     {
@@ -66,6 +72,10 @@ struct Translation {
     // as values the planner can use them like constants.
     enum class Clock { Today, Now, TimeOfDay };
     std::vector<Clock> clockParameters;
+    // The caller's parameters (numbered from 1) that the server must be
+    // told the type of, as the value's own; the others take the type their
+    // place in the statement asks for.
+    std::vector<int> typedParameters;
 };
 
 // The engine a translation is written for: the embedded one of the database

@@ -3,6 +3,7 @@
 #include "platform/db/ColumnTyping.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QHash>
@@ -66,6 +67,7 @@ ColumnType declaredType(unsigned oid, int modifier)
     case OidText:
         return {TypeMemo, 1073741823};
     case OidInt2:
+        return {TypeBoolean, 2}; // yes/no is the only small whole number
     case OidInt4:
         return {TypeInteger, 4};
     case OidInt8:
@@ -112,6 +114,7 @@ QVariant readCell(const PGresult *res, int row, int col)
     case OidBool:
         return p[0] == 't';
     case OidInt2:
+        return QByteArray::fromRawData(p, n).toLongLong() != 0;
     case OidInt4:
     case OidInt8: {
         const qlonglong v = QByteArray::fromRawData(p, n).toLongLong();
@@ -153,7 +156,7 @@ struct Bound {
     std::vector<int> lengths, formats;
     std::vector<unsigned> types;
 
-    Bound(const QVariantList &params, bool typed)
+    Bound(const QVariantList &params, bool typed, const std::vector<int> *typedOnes)
     {
         const int n = int(params.size());
         texts.resize(n);
@@ -172,7 +175,7 @@ struct Bound {
                 continue;
             case ParamKind::Bool:
                 texts[i] = v.toBool() ? "1" : "0";
-                type = OidBool;
+                type = OidInt2;
                 break;
             case ParamKind::Integer:
                 texts[i] = QByteArray::number(v.toLongLong());
@@ -201,7 +204,9 @@ struct Bound {
             }
             // Untyped values take the type their place in the statement asks
             // for (a whole number into a yes/no field); a blob never does.
-            types[i] = typed || formats[i] == 1 ? type : 0;
+            const bool own = typed || formats[i] == 1
+                || (typedOnes && std::find(typedOnes->begin(), typedOnes->end(), i + 1) != typedOnes->end());
+            types[i] = own ? type : 0;
             values[i] = texts[i].constData();
             lengths[i] = int(texts[i].size());
         }
@@ -270,9 +275,9 @@ struct ServerSchema : Jet::SchemaLookup {
             return Jet::ValueType::Text;
         if (type.startsWith(QLatin1String("timestamp")) || type == QLatin1String("date"))
             return Jet::ValueType::Date;
-        if (type == QLatin1String("boolean"))
+        if (type == QLatin1String("boolean") || type == QLatin1String("smallint"))
             return Jet::ValueType::Boolean;
-        if (type == QLatin1String("integer") || type == QLatin1String("bigint") || type == QLatin1String("smallint")
+        if (type == QLatin1String("integer") || type == QLatin1String("bigint")
             || type == QLatin1String("double precision") || type == QLatin1String("real") || type.startsWith(QLatin1String("numeric")))
             return Jet::ValueType::Number;
         return Jet::ValueType::Unknown;
@@ -320,6 +325,12 @@ struct ServerSchema : Jet::SchemaLookup {
     }
 
     QString ServerName(const QString &name) override { return spelling.value(name.toLower(), name.toLower()); }
+
+    QString ServerColumnName(const QString &table, const QString &column) override
+    {
+        const QString declared = relations.value(table.toLower()).value(column.toLower()).name;
+        return declared.isEmpty() ? ServerName(column) : declared;
+    }
 };
 
 struct ServerConnection::Impl {
@@ -387,7 +398,7 @@ struct ServerConnection::Impl {
 
     // Runs one statement. Inside a transaction a failing statement undoes
     // only itself, as it does in the file: the transaction goes on.
-    PGresult *run(const QString &sql, const QVariantList &params)
+    PGresult *run(const QString &sql, const QVariantList &params, const std::vector<int> *typed = nullptr)
     {
         ensureConnected();
         const QByteArray text = ServerPlaceholders(sql).toUtf8();
@@ -396,7 +407,7 @@ struct ServerConnection::Impl {
             simple("SAVEPOINT tarvo_statement");
         PGresult *res = nullptr;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            const Bound b(params, attempt == 1);
+            const Bound b(params, attempt == 1, typed);
             res = PQexecParams(conn, text.constData(), int(params.size()), b.types.data(), b.values.data(),
                                b.lengths.data(), b.formats.data(), 0);
             const ExecStatusType st = PQresultStatus(res);
@@ -459,16 +470,16 @@ ServerConnection::~ServerConnection() = default;
 
 QString ServerConnection::ConnectionInfo() const { return d->info; }
 
-qint64 ServerConnection::Execute(const QString &sql, const QVariantList &params)
+qint64 ServerConnection::Execute(const QString &sql, const QVariantList &params, const Jet::Translation *translation)
 {
-    ResultGuard r{d->run(sql, params)};
+    ResultGuard r{d->run(sql, params, translation ? &translation->typedParameters : nullptr)};
     return QByteArray(PQcmdTuples(r.res)).toLongLong();
 }
 
 Recordset ServerConnection::Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows,
-                                 const QHash<QString, QString> *names)
+                                 const Jet::Translation *translation)
 {
-    ResultGuard r{d->run(sql, params)};
+    ResultGuard r{d->run(sql, params, translation ? &translation->typedParameters : nullptr)};
     const int ncol = PQnfields(r.res);
     if (PQresultStatus(r.res) != PGRES_TUPLES_OK || ncol == 0)
         return Recordset();
@@ -486,9 +497,9 @@ Recordset ServerConnection::Open(const QString &sql, const QVariantList &params,
     for (int c = 0; c < ncol; ++c) {
         ColumnInfo &info = data->columns[c];
         info.baseName = info.name = QString::fromUtf8(PQfname(r.res, c));
-        if (names) {
-            const auto written = names->constFind(info.name.toLower());
-            if (written != names->constEnd())
+        if (translation) {
+            const auto written = translation->resultNames.constFind(info.name.toLower());
+            if (written != translation->resultNames.constEnd())
                 info.baseName = info.name = *written;
         }
         const unsigned oid = PQftype(r.res, c);
@@ -498,8 +509,19 @@ Recordset ServerConnection::Open(const QString &sql, const QVariantList &params,
             info.table = d->tableName(table);
             type = declaredType(oid, PQfmod(r.res, c));
         } else if (isTextType(oid)) {
-            type = Typing::Computed(Jet::ValueType::Text, data->values, ncol, c, rows);
-        } else if (oid == OidInt2 || oid == OidInt4 || oid == OidInt8) {
+            // A text whose kind the statement does not tell is read as the
+            // file reads it: a column of stored dates holds dates.
+            const Jet::ValueType kind = translation
+                ? translation->resultTypes.value(info.baseName.toLower(), Jet::ValueType::Unknown)
+                : Jet::ValueType::Text;
+            type = Typing::Computed(kind == Jet::ValueType::Unknown ? kind : Jet::ValueType::Text, data->values, ncol, c, rows);
+            if (type.code == TypeDate)
+                for (int row = 0; row < rows; ++row) {
+                    QVariant &v = data->values[row * ncol + c];
+                    if (v.isValid())
+                        v = dateValue(v.toString());
+                }
+        } else if (oid == OidInt4 || oid == OidInt8) {
             type = Typing::Inferred(data->values, ncol, c, rows);
             if (type.code == TypeText)
                 type = {TypeInteger, 4}; // no rows to tell by

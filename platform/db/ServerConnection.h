@@ -13,6 +13,7 @@
 #include "platform/db/JetTranslator.h"
 
 #include <memory>
+#include <vector>
 
 namespace Db {
 
@@ -26,10 +27,13 @@ public:
 
     QString ConnectionInfo() const;
 
-    qint64 Execute(const QString &sql, const QVariantList &params);
-    // `names` gives result columns the case the statement wrote them in.
+    // A statement translated from the dialect comes with its translation:
+    // the values it names are sent with their own type (the others take the
+    // type their place in the statement asks for), and the result columns
+    // get the case and the kinds the statement gave them.
+    qint64 Execute(const QString &sql, const QVariantList &params, const Jet::Translation *translation = nullptr);
     Recordset Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows,
-                   const QHash<QString, QString> *names = nullptr);
+                   const Jet::Translation *translation = nullptr);
     void ExecuteScript(const QString &script);
 
     // What the dialect translator needs to know of the server's schema,

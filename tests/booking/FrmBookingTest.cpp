@@ -260,4 +260,9 @@ TEST_F(FrmBookingTest, SavedHaemogramShowsItsSheetAndTakesResultsThroughTheKeybo
     EXPECT_EQ(sheet.grid->Rows(), 19 + 2) << Boxes();
     EXPECT_EQ(sheet.Cell(sheet.RowOf("Haemoglobin"), Sheet::ColResult), "");
     EXPECT_EQ(Focused(), "Txt_GrdTestResult");
+
+    // A loading that does not build the sheet (GetBooking, F1 on the date)
+    // leaves no lines of the booking shown before under its header.
+    form->GetBooking();
+    EXPECT_EQ(sheet.grid->Rows(), 2);
 }

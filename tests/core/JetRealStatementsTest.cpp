@@ -1,8 +1,11 @@
 // The statements the screens and reports run, in the query dialect as they
 // write them, against a database built like the delivered one: each runs and
-// gives the rows it should.
+// gives the rows it should, from the file and from the same database copied
+// to the server (a private one of this test program, when it can be made).
+#include "core/schema/ServerCopy.h"
 #include "platform/db/Connection.h"
 #include "tests/support/RecordsetText.h"
+#include "tests/support/TestDbServer.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDate>
@@ -52,6 +55,13 @@ protected:
         ASSERT_TRUE(folder.IsValid()) << folder.Error().toStdString();
         db.Open(folder.MainDb());
         db.ExecuteScript(QString::fromUtf8(kBookings));
+        engines = {{"file", &db}};
+        if (TestDbServer::Available()) {
+            server.OpenServer(TestDbServer::FreshDatabase());
+            QString error;
+            ASSERT_TRUE(Schema::CopyToServer(folder.MainDb(), server, false, &error)) << error.toStdString();
+            engines.push_back({"server", &server});
+        }
     }
 
     // As run(), and a case that expects "error: <description>" expects the
@@ -62,11 +72,14 @@ protected:
         if (expected.rfind("error: ", 0) != 0)
             return run(c);
         SCOPED_TRACE(c.jet);
-        try {
-            const std::string got = Rows(db.OpenRecordset(QString::fromUtf8(c.jet), c.params)).toStdString();
-            ADD_FAILURE() << "gave " << got << " instead of failing";
-        } catch (const Error &e) {
-            EXPECT_EQ("error: " + e.Description().toStdString(), expected);
+        for (const auto &[engine, on] : engines) {
+            SCOPED_TRACE(engine);
+            try {
+                const std::string got = Rows(on->OpenRecordset(QString::fromUtf8(c.jet), c.params)).toStdString();
+                ADD_FAILURE() << "gave " << got << " instead of failing";
+            } catch (const Error &e) {
+                EXPECT_EQ("error: " + e.Description().toStdString(), expected);
+            }
         }
     }
 
@@ -74,23 +87,28 @@ protected:
     {
         const QString jet = QString::fromUtf8(c.jet);
         SCOPED_TRACE(c.jet);
-        try {
-            const QString columns = QString::fromUtf8(c.columns);
-            const QString got
-                = Rows(db.OpenRecordset(jet, c.params), columns.isEmpty() ? QStringList() : columns.split(','));
-            EXPECT_EQ(got.toStdString(), c.expected) << db.Translate(jet).toStdString();
-        } catch (const Error &e) {
-            std::string translated;
+        for (const auto &[engine, on] : engines) {
+            SCOPED_TRACE(engine);
             try {
-                translated = db.Translate(jet).toStdString();
-            } catch (const Error &) {
+                const QString columns = QString::fromUtf8(c.columns);
+                const QString got
+                    = Rows(on->OpenRecordset(jet, c.params), columns.isEmpty() ? QStringList() : columns.split(','));
+                EXPECT_EQ(got.toStdString(), c.expected) << on->Translate(jet).toStdString();
+            } catch (const Error &e) {
+                std::string translated;
+                try {
+                    translated = on->Translate(jet).toStdString();
+                } catch (const Error &) {
+                }
+                ADD_FAILURE() << e.Description().toStdString() << "\n" << translated;
             }
-            ADD_FAILURE() << e.Description().toStdString() << "\n" << translated;
         }
     }
 
     TestProgramFolder folder{TestProgramFolder::Demo};
-    Connection db;
+    Connection db, server;
+    // The connections each statement runs on, by name.
+    std::vector<std::pair<const char *, Connection *>> engines;
 };
 
 } // namespace
@@ -361,9 +379,11 @@ TEST_F(JetRealStatementsTest, DialectRulesHoldOnRealRows)
 // values look like.
 TEST_F(JetRealStatementsTest, ComputedColumnsTakeTheTypeOfTheirExpression)
 {
-    const Db::Recordset rs = db.OpenRecordset(
+    for (const auto &[engine, on] : engines) {
+    SCOPED_TRACE(engine);
+    const Db::Recordset rs = on->OpenRecordset(
         "SELECT Format(Dated, \"HH:nn\") AS T, CStr(Dated) AS C, Dated & '' AS E, '12:30' AS L, Dated + 1 AS D, "
-        "Max(Dated) AS M, Count(*) AS N FROM Booking WHERE BookingID = 1");
+        "Max(Dated) AS M, Count(*) AS N FROM Booking WHERE BookingID = 1 GROUP BY Dated");
     for (const char *text : {"T", "C", "E", "L"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(rs.Fields(text).Type(), 202);
@@ -375,6 +395,7 @@ TEST_F(JetRealStatementsTest, ComputedColumnsTakeTheTypeOfTheirExpression)
     EXPECT_EQ(rs.Value("D"), QVariant(QDate(2024, 12, 2)));
     EXPECT_EQ(rs.Fields("M").Type(), 7);
     EXPECT_EQ(rs.Fields("N").Type(), 3);
+    }
 }
 
 TEST_F(JetRealStatementsTest, StatementsThatChangeRows)
@@ -407,25 +428,35 @@ TEST_F(JetRealStatementsTest, StatementsThatChangeRows)
         {"Delete DistinctRow BookingItem.* From BookingItem Inner Join Booking On Booking.BookingID = BookingItem.BookingID "
          "Where Booking.Patient = 'kalindi'", {}, "SELECT BookingID FROM BookingItem ORDER BY BookingID", "1; 1; 3"},
     };
-    for (const Change &c : changes) {
-        SCOPED_TRACE(c.jet);
-        db.BeginTrans();
-        try {
-            db.Execute(QString::fromUtf8(c.jet), c.params);
-            EXPECT_EQ(Rows(db.OpenRecordset(QString::fromUtf8(c.check)), {}).toStdString(), c.expected)
-                << db.Translate(QString::fromUtf8(c.jet)).toStdString();
-        } catch (const Error &e) {
-            ADD_FAILURE() << e.Description().toStdString();
+    for (const auto &[engine, on] : engines) {
+        SCOPED_TRACE(engine);
+        for (const Change &c : changes) {
+            SCOPED_TRACE(c.jet);
+            on->BeginTrans();
+            try {
+                on->Execute(QString::fromUtf8(c.jet), c.params);
+                EXPECT_EQ(Rows(on->OpenRecordset(QString::fromUtf8(c.check)), {}).toStdString(), c.expected)
+                    << on->Translate(QString::fromUtf8(c.jet)).toStdString();
+            } catch (const Error &e) {
+                ADD_FAILURE() << e.Description().toStdString();
+            }
+            on->RollbackTrans();
         }
-        db.RollbackTrans();
     }
 }
 
 TEST_F(JetRealStatementsTest, UpdateThroughASavedQueryCountsItsRows)
 {
-    EXPECT_EQ(db.Execute("UPDATE RptReviseDoctor SET Mobile = ? WHERE DoctorCode = 'd0002'", {QStringLiteral("98")}), 1);
-    EXPECT_EQ(db.Execute("UPDATE RptReviseDoctor SET Mobile = Mobile"),
-              db.OpenRecordset("SELECT Count(*) FROM Doctor").Value(0).toLongLong());
-    EXPECT_EQ(db.Execute("UPDATE RptReviseDoctor SET Mobile = '1' WHERE DoctorCode = 'none'"), 0);
-    EXPECT_EQ(db.OpenRecordset("SELECT Mobile FROM Doctor WHERE DoctorID = 2").Value(0).toString(), "98");
+    for (const auto &[engine, on] : engines) {
+        SCOPED_TRACE(engine);
+        try {
+            EXPECT_EQ(on->Execute("UPDATE RptReviseDoctor SET Mobile = ? WHERE DoctorCode = 'd0002'", {QStringLiteral("98")}), 1);
+            EXPECT_EQ(on->Execute("UPDATE RptReviseDoctor SET Mobile = Mobile"),
+                      on->OpenRecordset("SELECT Count(*) FROM Doctor").Value(0).toLongLong());
+            EXPECT_EQ(on->Execute("UPDATE RptReviseDoctor SET Mobile = '1' WHERE DoctorCode = 'none'"), 0);
+            EXPECT_EQ(on->OpenRecordset("SELECT Mobile FROM Doctor WHERE DoctorID = 2").Value(0).toString(), "98");
+        } catch (const Error &e) {
+            ADD_FAILURE() << e.Description().toStdString();
+        }
+    }
 }

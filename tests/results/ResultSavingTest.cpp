@@ -32,7 +32,6 @@ public:
         ReportCrystal::Mode mode = ReportCrystal::Mode::None;
     };
     QList<Run> runs;
-    QString failNext;
 
     void RunReport(const QString &reportName, const QString &sql, const QVariantList &params, bool printDirectly,
                    const ReportCrystal::ViewerPermissions &permissions) override
@@ -58,14 +57,8 @@ public:
     }
 
 private:
-    // The run, unless a failure was asked for.
     Run &Record(const QString &kind, const QString &report, const QString &sql, const QVariantList &params)
     {
-        if (!failNext.isEmpty()) {
-            const QString why = failNext;
-            failNext.clear();
-            throw ReportCrystal::Error(why);
-        }
         runs.append(Run{kind, report, sql, QString(), params, {}});
         return runs.last();
     }
@@ -506,15 +499,29 @@ TEST_F(ResultSaving, WithoutACentreRowTheResultsStaySavedAndNothingPrints)
 
 TEST_F(ResultSaving, AFailedPrintMarksNothing)
 {
+    // On the real bridge: a printer that refuses the job, and a centre's
+    // report name that is no plain file name.
     AddLabBooking(Booking, 5, {{9201, 0}});
-    Load(Booking);
-    Type("Haemoglobin", "14");
-    runs.failNext = "No printer is installed";
-    prompter.Answer(Answer::Yes);
-    EXPECT_EQ(saving->Cmd_Save_Click(), End::Failed);
-    EXPECT_EQ(prompter.BoxTexts().last(), "No printer is installed");
-    EXPECT_EQ(Flags(Booking), "9201:10");  // the results are saved, not printed
-    EXPECT_EQ(PrintingRows(Booking), "");
+    Print::RecordingBackend printer;
+    Results::ResultSaving real(host);
+    for (const char *reportName : {"TestResult", "../TestResult"}) {
+        SCOPED_TRACE(reportName);
+        Exec("Update Centre Set ReportFileName = ? Where CentreCode = 'LAB'", {QString(reportName)});
+        printer.FailNextJob("No printer is installed");
+        Load(Booking);
+        Type("Haemoglobin", "14");
+        prompter.Clear();
+        prompter.Answer(Answer::Yes);
+        EXPECT_EQ(real.Cmd_Save_Click(), End::Failed);
+        ASSERT_EQ(prompter.Boxes().size(), 2);
+        if (QString(reportName) == "TestResult")
+            EXPECT_EQ(prompter.BoxTexts().last(), "No printer is installed");
+        else
+            EXPECT_TRUE(prompter.BoxTexts().last().contains("../TestResult")) << prompter.BoxTexts().last().toStdString();
+        EXPECT_EQ(Flags(Booking), "9201:10");  // the results are saved, not printed
+        EXPECT_EQ(PrintingRows(Booking), "");
+        EXPECT_TRUE(printer.PageJobs().isEmpty());
+    }
 }
 
 // ---------------------------------------------------------------- partial print

@@ -25,7 +25,7 @@ CREATE TABLE "Booking" (
   "Age" INTEGER,
   "Amount" DOUBLE PRECISION,
   "Dated" TIMESTAMP,
-  "IsOk" BOOLEAN,
+  "IsOk" SMALLINT,
   "Photo" BYTEA);
 CREATE TABLE "BookingItem" ("BookingID" INTEGER, "TestCode" VARCHAR(10));
 CREATE TABLE "CounterProfile" ("CounterName" VARCHAR(20) PRIMARY KEY, "CounterValue" INTEGER);

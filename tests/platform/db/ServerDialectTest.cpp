@@ -20,7 +20,7 @@ CREATE TABLE "Booking" (
   "Age" INTEGER,
   "Amount" DOUBLE PRECISION,
   "Dated" TIMESTAMP,
-  "IsOk" BOOLEAN,
+  "IsOk" SMALLINT,
   "Photo" BYTEA);
 CREATE TABLE "BookingItem" ("BookingID" INTEGER, "TestCode" VARCHAR(10) COLLATE tarvo_nocase);
 CREATE VIEW "BookingList" AS SELECT "Booking"."BookingID", "Patient", "Dated", "Amount" * 2 AS "Twice" FROM "Booking";
@@ -52,6 +52,38 @@ protected:
                 db->Execute(QStringLiteral("Insert Into BookingItem Values (?, ?)"), {item.first, QString::fromLatin1(item.second)});
         }
     }
+    // The statement gives the same rows, column names and type codes on
+    // both engines, or (a failure given) fails on both with that description.
+    void expectSameRows(const char *statement, const QVariantList &params = {}, const char *failure = "")
+    {
+        const QString sql = QString::fromUtf8(statement);
+        QString rows[2], failures[2];
+        QVector<int> types[2];
+        QStringList names[2];
+        Connection *engines[2] = {&file, &server};
+        for (int k = 0; k < 2; ++k) {
+            try {
+                const Db::Recordset rs = engines[k]->OpenRecordset(sql, params);
+                rows[k] = RecordsetText::Rows(rs);
+                for (const Db::ColumnInfo &col : rs.Data()->columns)
+                    types[k] << col.type, names[k] << col.name;
+            } catch (const Db::Error &e) {
+                failures[k] = e.Description();
+            }
+        }
+        QString translated;
+        try {
+            translated = server.Translate(sql);
+        } catch (const Db::Error &e) {
+            translated = e.Description();
+        }
+        EXPECT_EQ(failures[0].toStdString(), failure) << statement;
+        EXPECT_EQ(failures[1].toStdString(), failures[0].toStdString()) << statement << "\n" << translated.toStdString();
+        EXPECT_EQ(rows[1].toStdString(), rows[0].toStdString()) << statement << "\n" << translated.toStdString();
+        EXPECT_EQ(names[1], names[0]) << statement;
+        EXPECT_EQ(types[1], types[0]) << statement;
+    }
+
     QTemporaryDir dir;
     Connection file, server;
 };
@@ -97,33 +129,8 @@ TEST_F(ServerDialectTest, StatementsReturnTheSameRowsOnBothEngines)
          "Order By b.BookingID",
          {}},
     };
-    for (const auto &c : cases) {
-        const QString sql = QString::fromUtf8(c.sql);
-        QString expected, got;
-        QVector<int> fileTypes, serverTypes;
-        QStringList fileNames, serverNames;
-        try {
-            const Db::Recordset rs = file.OpenRecordset(sql, c.params);
-            expected = RecordsetText::Rows(rs);
-            for (const Db::ColumnInfo &col : rs.Data()->columns)
-                fileTypes << col.type, fileNames << col.name;
-        } catch (const Db::Error &e) {
-            ADD_FAILURE() << c.sql << ": file: " << e.Details().toStdString();
-            continue;
-        }
-        try {
-            const Db::Recordset rs = server.OpenRecordset(sql, c.params);
-            got = RecordsetText::Rows(rs);
-            for (const Db::ColumnInfo &col : rs.Data()->columns)
-                serverTypes << col.type, serverNames << col.name;
-        } catch (const Db::Error &e) {
-            ADD_FAILURE() << c.sql << ": server: " << e.Details().toStdString();
-            continue;
-        }
-        EXPECT_EQ(got.toStdString(), expected.toStdString()) << c.sql << "\n" << server.Translate(sql).toStdString();
-        EXPECT_EQ(serverNames, fileNames) << c.sql;
-        EXPECT_EQ(serverTypes, fileTypes) << c.sql;
-    }
+    for (const auto &c : cases)
+        expectSameRows(c.sql, c.params);
 }
 
 TEST_F(ServerDialectTest, WritesCountTheSameRowsAndFailTheSameWay)
@@ -139,4 +146,86 @@ TEST_F(ServerDialectTest, WritesCountTheSameRowsAndFailTheSameWay)
             EXPECT_TRUE(e.Description().contains(QStringLiteral("Division by zero"))) << e.Description().toStdString();
         }
     }
+}
+
+TEST_F(ServerDialectTest, TheDialectsFunctionsGiveTheSameValuesOnBothEngines)
+{
+    const struct {
+        const char *sql;
+        QVariantList params;
+        const char *failure;
+    } cases[] = {
+        // Number patterns: sections, grouping, places, percent, named ones.
+        {"Select Format(Amount, '0.00') As A, Format(Amount, '#,##0.0#') As B, Format(-Amount, '0.0;(0.0)') As C, "
+         "Format(Age / 1000, '0.0%') As D, Format(Amount, 'Standard') As E, Format(Age, '000') As F, Format(Amount, '#.##') As G, "
+         "Format(Amount * 1000, '#,##0,') As H, Format(Age - 30, '0;-0;\"none\"') As I From Booking Order By BookingID", {}, ""},
+        {"Select Format(12345.675, '#,##0.00') As A, Format(-0.001, '0.00') As B, Format(0.5, '#.##') As C, "
+         "Format(1234567, '00\\-000') As D, Format(3, 'Yes/No') As E, Format(0, 'On/Off') As F, Format(2.5, 'Percent') As G, "
+         "Format(0.1 + 0.2) As H, Format(1E+20, 'General Number') As I", {}, ""},
+        // Date patterns, the named ones, a date bound as a value.
+        {"Select Format(Dated, 'dd/mm/yyyy') As A, Format(Dated, 'ddd d mmm yy') As B, Format(Dated, 'dddd, mmmm d, yyyy') As C, "
+         "Format(Dated, 'hh:nn:ss AM/PM') As D, Format(Dated, 'h:m a/p') As E, Format(Dated, 'Short Date') As F, "
+         "Format(Dated, 'Long Date') As G, Format(Dated) As H, Format(Dated, 'yyyy-mm-dd hh:mm') As I, "
+         "Format(Dated, 'q w ww y') As J, Format(Dated, '\"Day\" d') As K, Format(Dated, 'Medium Time') As L "
+         "From Booking Order By BookingID", {}, ""},
+        {"Select Format(?, 'mmmm yyyy') As A, Format(?, 'dd-mm-yyyy hh:nn') As B, Format(Patient, '\"<\"@\">\"') As C, "
+         "Format(IsOk, 'True/False') As D, Format(Notes) As E From Booking Order By BookingID",
+         {QDate(2024, 12, 31), QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))}, ""},
+        // Dates moved and told apart.
+        {"Select DateAdd('m', 1, Dated) As A, DateAdd('yyyy', 1, Dated) As B, DateAdd('d', -1, Dated) As C, "
+         "DateAdd('h', 2, Dated) As D, DateAdd('q', 1, Dated) As E, DateAdd('ww', 1, Dated) As F, DateAdd('M', 1.5, Dated) As G "
+         "From Booking Where Dated Is Not Null Order By BookingID", {}, ""},
+        {"Select DateDiff('d', #1/1/2024#, Dated) As A, DateDiff('m', #1/31/2024#, Dated) As B, "
+         "DateDiff('yyyy', #12/31/2023#, Dated) As C, DateDiff('ww', #1/1/2024#, Dated) As D, "
+         "DateDiff('ww', #1/1/2024#, Dated, 2) As E, DateDiff('w', Dated, #1/1/2024#) As F, DateDiff('h', #1/1/2024#, Dated) As G, "
+         "DateDiff('n', Dated, #1/1/2025#) As H, DateDiff('s', Dated, #1/1/2025#) As I, DateDiff('q', #1/1/2024#, Dated) As J "
+         "From Booking Where Dated Is Not Null Order By BookingID", {}, ""},
+        {"Select DateAdd('x', 1, Dated) From Booking", {}, "Invalid interval 'x' in DateAdd"},
+        {"Select DateDiff('d', Dated, Dated, 9) From Booking Where BookingID = 1", {}, "Invalid argument to DateDiff"},
+        // InStr with its start and compare.
+        {"Select InStr(Patient, 'A') As A, InStr(2, Patient, 'a') As B, InStr(1, Patient, 'A', 0) As C, "
+         "InStr(1, Patient, 'a', 1) As D, InStr(9, Patient, 'a') As E, InStr(Patient, '') As F, InStr(3, Patient, '') As G, "
+         "InStr(Notes, 'ONE') As H From Booking Order By BookingID", {}, ""},
+        {"Select InStr(0, Patient, 'a') From Booking", {}, "Invalid argument to InStr"},
+        // The choices, repeated characters, times and whole numbers.
+        {"Select Switch(Age > 40, 'old', Age > 10, 'mid', True, 'young') As A, Choose(BookingID, 'a', 'b', 'c') As B, "
+         "Choose(2.5, 'x', 'y', 'z') As C, String(Age \\ 10, '*') As D, String(2, 65) As E, Int(Dated) As F, "
+         "Fix(-Amount / 3) As G, Weekday(Dated, 2) As H From Booking Order By BookingID", {}, ""},
+        {"Select TimeValue(Dated) As T From Booking Where BookingID = 2", {}, ""},
+        // + and - on kinds known only from the values.
+        {"Select Age + '1' As A, '2' + Amount As B, Dated + '' As C, ? + Age As D, ? + 1 As E, ? - 1 As F, ? - ? As G "
+         "From Booking Where BookingID = 1",
+         {QStringLiteral("5"), QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2024, 12, 1)}, ""},
+        {"Select Patient - 1 From Booking", {}, "Data type mismatch in - of 'Adams'"},
+        {"Select BookingID From Booking Where Patient Like 'a_am%' Order By 1", {}, ""},
+        {"Select CStr(Amount / 3) As A, Amount / 3 & '' As B, Val(Notes) As C From Booking Order By BookingID", {}, ""},
+    };
+    for (const auto &c : cases)
+        expectSameRows(c.sql, c.params, c.failure);
+}
+
+// Yes/no values are numbers on both engines (1 or 0 as stored, any other
+// number counting as yes), and the truths of comparisons are 1 and 0.
+TEST_F(ServerDialectTest, YesNoValuesCompareAndAddUpAsNumbersOnBothEngines)
+{
+    for (Connection *db : {&file, &server})
+        db->Execute(QStringLiteral("Insert Into Booking (Patient, IsOk) Values ('Eve', ?)"), {-1});
+    const struct {
+        const char *sql;
+        QVariantList params;
+    } cases[] = {
+        {"Select BookingID From Booking Where IsOk = 0 Order By 1", {}},
+        {"Select BookingID From Booking Where IsOk = True Or IsOk = ? Order By 1", {-1}},
+        {"Select BookingID From Booking Where IsOk Order By 1", {}},
+        {"Select BookingID From Booking Where Not IsOk And IsOk <> ? Order By 1", {true}},
+        {"Select Sum(IsOk) As S, Count(*) > 3 As Many, Max(IsOk) As M, IIf(Sum(IsOk) = 1, 'one', 'other') As T From Booking", {}},
+        {"Select IsOk, IsOk + 0 As N, IsNull(IsOk) As U, IsOk = -1 As V, IIf(IsOk, 'y', 'n') As W From Booking Order By BookingID", {}},
+    };
+    for (const auto &c : cases)
+        expectSameRows(c.sql, c.params);
+    for (Connection *db : {&file, &server}) {
+        EXPECT_EQ(db->Execute(QStringLiteral("Update Booking Set IsOk = True Where IsOk = False")), 2);
+        EXPECT_EQ(db->Execute(QStringLiteral("Update Booking Set IsOk = ? Where IsOk = 1"), {0}), 4);
+    }
+    expectSameRows("Select BookingID, IsOk From Booking Order By BookingID");
 }
