@@ -7,11 +7,14 @@
 //   tarvo-makedb --files FOLDER
 //   tarvo-makedb --server CONNINFO [--cell-server CONNINFO] [--force] [--demo] [--admin-password-file FILE]
 //   tarvo-makedb --copy FOLDER --server CONNINFO [--cell-server CONNINFO] [--force]
+//   tarvo-makedb --check|--upgrade [--server CONNINFO] [--cell-server CONNINFO]
 //
 // --server makes the laboratory database in an empty database on a server
 // (a libpq connection string or service=name; no password in it), and the
 // cell-data tables in the one --cell-server names. --copy copies the
 // folder's two files there instead, row for row, and checks the copy.
+// --check and --upgrade with a server check or upgrade the databases there
+// as they do a folder's files.
 //
 // Building a folder also writes the shipped files it lacks (report
 // definitions, ...); --files writes only those.
@@ -46,6 +49,7 @@ int Usage()
                "       tarvo-makedb --upgrade FOLDER\n"
                "       tarvo-makedb --server CONNINFO [--cell-server CONNINFO] [--force] [--demo] [--admin-password-file FILE]\n"
                "       tarvo-makedb --copy FOLDER --server CONNINFO [--cell-server CONNINFO] [--force]\n"
+               "       tarvo-makedb --check|--upgrade [--server CONNINFO] [--cell-server CONNINFO]\n"
                "The first ADMIN password comes from --admin-password-file or TARVO_ADMIN_PASSWORD.\n",
                stderr);
     return 2;
@@ -158,6 +162,49 @@ int ToServer(const QString &folder, const QString &server, const QString &cellSe
     return 0;
 }
 
+// Checks (or upgrades) the laboratory database and the cell data on their
+// servers.
+int CheckServers(const QString &server, const QString &cellServer, bool upgrade)
+{
+    const struct {
+        QString info;
+        bool cell;
+    } targets[] = {{server, false}, {cellServer, true}};
+    bool complete = true;
+    for (const auto &t : targets) {
+        if (t.info.isEmpty())
+            continue;
+        try {
+            Db::Connection db;
+            db.OpenServer(t.info);
+            if (upgrade) {
+                QStringList changes;
+                QString error;
+                const bool ok = Schema::UpgradeServer(db, t.cell, &changes, &error);
+                for (const QString &c : changes)
+                    Say(stdout, QStringLiteral("%1: %2").arg(t.info, c));
+                if (!ok) {
+                    Say(stderr, QStringLiteral("tarvo-makedb: %1: %2").arg(t.info, error));
+                    return 1;
+                }
+                Say(stdout, QStringLiteral("%1: %2").arg(t.info, changes.isEmpty() ? QStringLiteral("up to date")
+                                                                                    : QStringLiteral("upgraded")));
+            } else {
+                const QStringList problems = Schema::CheckServer(db, t.cell);
+                for (const QString &p : problems)
+                    Say(stdout, QStringLiteral("%1: %2").arg(t.info, p));
+                if (problems.isEmpty())
+                    Say(stdout, QStringLiteral("%1: complete").arg(t.info));
+                complete = complete && problems.isEmpty();
+            }
+        } catch (const Db::Error &e) {
+            Say(stderr, QStringLiteral("tarvo-makedb: ") + e.Description());
+            return 1;
+        }
+    }
+    return complete ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,6 +244,11 @@ int main(int argc, char **argv)
         } else {
             folder = a;
         }
+    }
+    if ((check || upgrade) && (!server.isEmpty() || !cellServer.isEmpty())) {
+        if ((check && upgrade) || copy || files || force || demo || !passwordFile.isEmpty() || !folder.isEmpty())
+            return Usage();
+        return CheckServers(server, cellServer, upgrade);
     }
     if (!server.isEmpty() || copy) {
         if (server.isEmpty() || check || upgrade || files || copy == folder.isEmpty() || (copy && (demo || !passwordFile.isEmpty())))

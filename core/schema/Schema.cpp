@@ -1,6 +1,10 @@
 #include "core/schema/Schema.h"
 
 #include "core/schema/PasswordHash.h"
+#include "core/schema/ServerViews.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -273,11 +277,178 @@ const QVector<RequiredRows> &CellRequiredRows()
     return rows;
 }
 
-void CompareColumns(const QString &kind, const QString &name, const Db &expected, const Db &actual,
+// A stored definition of a table, view, trigger or index (indexes that SQLite
+// makes for itself have none and are left out).
+struct Definition {
+    QString name;
+    QString sql;
+};
+
+QVector<Definition> OrderedDefinitions(const Db &db, const QString &type)
+{
+    QVector<QVector<QVariant>> rows;
+    QVector<Definition> result;
+    db.Query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL "
+                            "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
+             {type}, &rows, nullptr);
+    for (const auto &row : rows)
+        result.append({row[0].toString(), row[1].toString()});
+    return result;
+}
+
+// The definitions of a kind by name in lower case.
+QHash<QString, QString> Definitions(const Db &db, const QString &type)
+{
+    QHash<QString, QString> result;
+    for (const Definition &d : OrderedDefinitions(db, type))
+        result.insert(d.name.toLower(), d.sql);
+    return result;
+}
+
+// The database a check reads: a file, or a database server.
+class Checked {
+public:
+    virtual ~Checked() = default;
+    // The definitions of a kind (table, view, trigger, index) by name in
+    // small letters.
+    virtual QHash<QString, QString> Definitions(const QString &type) = 0;
+    virtual QVector<Column> Columns(const QString &object) = 0;
+    // A table column's type as the scripts declare it ("VARCHAR(20)
+    // COLLATE NOCASE"), or an empty text.
+    virtual QString Declaration(const QString &table, const QString &column) = 0;
+    // Whether a row of the table holds the values in the quoted columns;
+    // false with *error when the table cannot be read.
+    virtual bool HasRow(const QString &table, const QStringList &quotedColumns, const QVector<QVariant> &values,
+                        bool *found, QString *error) = 0;
+};
+
+class CheckedFile : public Checked {
+public:
+    explicit CheckedFile(const Db &db) : m_db(db) {}
+    QHash<QString, QString> Definitions(const QString &type) override { return Schema::Definitions(m_db, type); }
+    QVector<Column> Columns(const QString &object) override { return Schema::Columns(m_db, object); }
+    QString Declaration(const QString &table, const QString &column) override { return m_db.Declaration(table, column); }
+    bool HasRow(const QString &table, const QStringList &quotedColumns, const QVector<QVariant> &values, bool *found,
+                QString *error) override
+    {
+        QStringList conditions;
+        for (const QString &k : quotedColumns)
+            conditions.append(k + QStringLiteral(" IS ?"));
+        QVector<QVector<QVariant>> rows;
+        if (!m_db.Query(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1").arg(table, conditions.join(QStringLiteral(" AND "))),
+                        values, &rows, error))
+            return false;
+        *found = !rows.isEmpty();
+        return true;
+    }
+
+private:
+    const Db &m_db;
+};
+
+// A laboratory database on a database server, read for the check through
+// its catalogue; its views, triggers and indexes keep the file's definitions
+// they were made from as their comments.
+class CheckedServer : public Checked {
+public:
+    explicit CheckedServer(::Db::Connection &server) : m_server(server) {}
+
+    QHash<QString, QString> Definitions(const QString &type) override
+    {
+        static const QHash<QString, QString> queries = {
+            {QStringLiteral("table"), QStringLiteral("SELECT c.relname, '' FROM pg_catalog.pg_class c %1 AND c.relkind IN ('r', 'p')")},
+            {QStringLiteral("view"),
+             QStringLiteral("SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_catalog.pg_class c %1 AND c.relkind = 'v'")},
+            {QStringLiteral("index"),
+             QStringLiteral("SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_catalog.pg_class c %1 AND c.relkind = 'i'")},
+            {QStringLiteral("trigger"),
+             QStringLiteral("SELECT t.tgname, obj_description(t.oid, 'pg_trigger') FROM pg_catalog.pg_trigger t "
+                            "JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid %1 AND NOT t.tgisinternal")},
+        };
+        QHash<QString, QString> result;
+        for (::Db::Recordset rs = m_server.OpenRecordsetNative(queries.value(type).arg(QLatin1String(
+                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema()")));
+             !rs.Eof(); rs.MoveNext())
+            result.insert(rs.Value(0).toString().toLower(), rs.Value(1).toString());
+        return result;
+    }
+
+    QVector<Column> Columns(const QString &object) override
+    {
+        QVector<Column> result;
+        for (::Db::Recordset rs = m_server.OpenRecordsetNative(
+                 QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
+                                "WHERE a.attrelid = (%1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
+                     .arg(Relation()),
+                 {object, object});
+             !rs.Eof(); rs.MoveNext())
+            result.append({rs.Value(0).toString(), rs.Value(1).toString()});
+        return result;
+    }
+
+    // The server's type written as the scripts declare the file's.
+    QString Declaration(const QString &table, const QString &column) override
+    {
+        const ::Db::Recordset rs = m_server.OpenRecordsetNative(
+            QStringLiteral("SELECT format_type(a.atttypid, a.atttypmod), coalesce(co.collname, '') FROM pg_catalog.pg_attribute a "
+                           "LEFT JOIN pg_catalog.pg_collation co ON co.oid = a.attcollation "
+                           "WHERE a.attrelid = (%1) AND a.attname = ? AND a.attnum > 0 AND NOT a.attisdropped")
+                .arg(Relation()),
+            {table, table, column});
+        if (rs.Eof())
+            return QString();
+        static const QRegularExpression varchar(QStringLiteral("^character varying\\((\\d+)\\)$"));
+        static const QHash<QString, QString> names = {
+            {QStringLiteral("text"), QStringLiteral("LONGTEXT")},        {QStringLiteral("integer"), QStringLiteral("INTEGER")},
+            {QStringLiteral("double precision"), QStringLiteral("DOUBLE")},
+            {QStringLiteral("timestamp without time zone"), QStringLiteral("DATETIME")},
+            {QStringLiteral("boolean"), QStringLiteral("BOOLEAN")},      {QStringLiteral("smallint"), QStringLiteral("BOOLEAN")},
+            {QStringLiteral("bytea"), QStringLiteral("LONGBLOB")}};
+        const QString type = rs.Value(0).toString(), collation = rs.Value(1).toString();
+        const auto m = varchar.match(type);
+        QString text = m.hasMatch() ? QStringLiteral("VARCHAR(%1)").arg(m.captured(1)) : names.value(type, type);
+        if (collation == QLatin1String("tarvo_nocase"))
+            text += QStringLiteral(" COLLATE NOCASE");
+        else if (!collation.isEmpty() && collation != QLatin1String("default"))
+            text += QStringLiteral(" COLLATE ") + collation;
+        return text;
+    }
+
+    bool HasRow(const QString &table, const QStringList &quotedColumns, const QVector<QVariant> &values, bool *found,
+                QString *error) override
+    {
+        QStringList conditions;
+        for (const QString &k : quotedColumns)
+            conditions.append(k + QStringLiteral(" IS NOT DISTINCT FROM ?"));
+        try {
+            *found = !m_server.OpenRecordsetNative(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1")
+                                                       .arg(table, conditions.join(QStringLiteral(" AND "))),
+                                                   QVariantList(values.begin(), values.end()))
+                          .Eof();
+            return true;
+        } catch (const ::Db::Error &e) {
+            SetError(error, e.Description());
+            return false;
+        }
+    }
+
+private:
+    // The table or view of a name in any case (its own spelling first).
+    static QString Relation()
+    {
+        return QStringLiteral("SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v') "
+                              "AND lower(c.relname) = lower(?) ORDER BY c.relname <> ? LIMIT 1");
+    }
+
+    ::Db::Connection &m_server;
+};
+
+void CompareColumns(const QString &kind, const QString &name, const Db &expected, Checked &actual,
                     bool compareTypes, QStringList *problems)
 {
     const QVector<Column> want = Columns(expected, name);
-    const QVector<Column> have = Columns(actual, name);
+    const QVector<Column> have = actual.Columns(name);
     QHash<QString, int> haveIndex;
     for (int i = 0; i < have.size(); ++i)
         haveIndex.insert(have[i].name.toLower(), i);
@@ -317,7 +488,7 @@ void CompareColumns(const QString &kind, const QString &name, const Db &expected
     }
 }
 
-void CompareRows(const QVector<RequiredRows> &required, const Db &expected, const Db &actual,
+void CompareRows(const QVector<RequiredRows> &required, const Db &expected, Checked &actual,
                  const QHash<QString, QString> &actualTables, QStringList *problems)
 {
     for (const RequiredRows &r : required) {
@@ -330,19 +501,14 @@ void CompareRows(const QVector<RequiredRows> &required, const Db &expected, cons
         QVector<QVector<QVariant>> wanted;
         expected.Query(QStringLiteral("SELECT DISTINCT %1 FROM \"%2\"").arg(quotedKeys.join(QLatin1Char(',')), table),
                        {}, &wanted, nullptr);
-        QStringList conditions;
-        for (const QString &k : quotedKeys)
-            conditions.append(k + QStringLiteral(" IS ?"));
-        const QString probe = QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1")
-                                  .arg(table, conditions.join(QStringLiteral(" AND ")));
         for (const auto &key : wanted) {
-            QVector<QVector<QVariant>> found;
+            bool found = false;
             QString detail;
-            if (!actual.Query(probe, key, &found, &detail)) {
+            if (!actual.HasRow(table, quotedKeys, key, &found, &detail)) {
                 problems->append(QStringLiteral("cannot read %1: %2").arg(table, detail));
                 break;
             }
-            if (found.isEmpty()) {
+            if (!found) {
                 QStringList parts;
                 for (int i = 0; i < r.keys.size(); ++i)
                     parts.append(r.keys[i] + QStringLiteral(" = ") + Quoted(key[i]));
@@ -350,34 +516,6 @@ void CompareRows(const QVector<RequiredRows> &required, const Db &expected, cons
             }
         }
     }
-}
-
-// A stored definition of a table, view, trigger or index (indexes that SQLite
-// makes for itself have none and are left out).
-struct Definition {
-    QString name;
-    QString sql;
-};
-
-QVector<Definition> OrderedDefinitions(const Db &db, const QString &type)
-{
-    QVector<QVector<QVariant>> rows;
-    QVector<Definition> result;
-    db.Query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL "
-                            "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
-             {type}, &rows, nullptr);
-    for (const auto &row : rows)
-        result.append({row[0].toString(), row[1].toString()});
-    return result;
-}
-
-// The definitions of a kind by name in lower case.
-QHash<QString, QString> Definitions(const Db &db, const QString &type)
-{
-    QHash<QString, QString> result;
-    for (const Definition &d : OrderedDefinitions(db, type))
-        result.insert(d.name.toLower(), d.sql);
-    return result;
 }
 
 // Two definitions are the same when they differ only in white space.
@@ -508,6 +646,8 @@ QString CellPath(const QString &folder)
     return QDir(QDir(folder).filePath(QLatin1String(CellFolderName))).filePath(QLatin1String(CellFileName));
 }
 
+void CompareWith(const Db &expected, Checked &actual, const QVector<RequiredRows> &required, QStringList *problems);
+
 void CompareDatabase(const QString &path, const Db &expected, const QVector<RequiredRows> &required,
                      QStringList *problems)
 {
@@ -527,7 +667,15 @@ void CompareDatabase(const QString &path, const Db &expected, const QVector<Requ
         return;
     }
 
-    const QHash<QString, QString> tables = Definitions(actual, QStringLiteral("table"));
+    CheckedFile checked(actual);
+    CompareWith(expected, checked, required, problems);
+}
+
+// The tables, columns, views, triggers, indexes and required rows of the
+// expected database that the checked one lacks or holds otherwise.
+void CompareWith(const Db &expected, Checked &actual, const QVector<RequiredRows> &required, QStringList *problems)
+{
+    const QHash<QString, QString> tables = actual.Definitions(QStringLiteral("table"));
     for (const Definition &table : OrderedDefinitions(expected, QStringLiteral("table"))) {
         const QString &name = table.name;
         if (!tables.contains(name.toLower()))
@@ -537,7 +685,7 @@ void CompareDatabase(const QString &path, const Db &expected, const QVector<Requ
     }
     for (const char *kind : {"view", "trigger", "index"}) {
         const QString type = QLatin1String(kind);
-        const QHash<QString, QString> have = Definitions(actual, type);
+        const QHash<QString, QString> have = actual.Definitions(type);
         for (const Definition &want : OrderedDefinitions(expected, type)) {
             const auto it = have.constFind(want.name.toLower());
             if (it == have.cend()) {
@@ -666,6 +814,97 @@ QStringList Check(const QString &folder)
         CompareDatabase(CellPath(folder), expected, CellRequiredRows(), &problems);
     }
     return problems;
+}
+
+QStringList CheckServer(::Db::Connection &server, bool cell)
+{
+    QStringList problems;
+    QString error;
+    Db expected;
+    if (!(cell ? ExpectedCell(expected, &error) : ExpectedMain(expected, &error)))
+        return {error};
+    CheckedServer checked(server);
+    try {
+        CompareWith(expected, checked, cell ? CellRequiredRows() : MainRequiredRows(), &problems);
+    } catch (const ::Db::Error &e) {
+        problems.append(e.Description());
+    }
+    return problems;
+}
+
+bool UpgradeServer(::Db::Connection &server, bool cell, QStringList *changes, QString *error)
+{
+    Db expected;
+    if (!(cell ? ExpectedCell(expected, error) : ExpectedMain(expected, error)))
+        return false;
+    CheckedServer actual(server);
+    QStringList done;
+    QString current;
+    try {
+        ::Db::Transaction transaction(server);
+        // Views first (dropping a view drops its triggers, and the views
+        // built on it, which come after it), then triggers, then indexes.
+        for (const char *kind : {"view", "trigger", "index"}) {
+            const QString type = QLatin1String(kind);
+            for (const Definition &want : OrderedDefinitions(expected, type)) {
+                current = want.name;
+                const QHash<QString, QString> have = actual.Definitions(type);
+                const auto it = have.constFind(want.name.toLower());
+                if (it != have.cend() && SameDefinition(*it, want.sql))
+                    continue;
+                const bool replace = it != have.cend();
+                QVector<QVector<QVariant>> rows;
+                expected.Query(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = ? AND name = ?"), {type, want.name},
+                               &rows, nullptr);
+                const QString table = rows.value(0).value(0).toString();
+                if (replace)
+                    server.ExecuteNative(type == QLatin1String("view")    ? QStringLiteral("DROP VIEW %1 CASCADE").arg(Quote(want.name))
+                                         : type == QLatin1String("index") ? QStringLiteral("DROP INDEX %1").arg(Quote(want.name))
+                                                                          : QStringLiteral("DROP TRIGGER %1 ON %2")
+                                                                                .arg(Quote(want.name), Quote(table)));
+                QString note = replace ? QStringLiteral("%1 replaced: %2") : QStringLiteral("%1 added: %2");
+                if (type == QLatin1String("index")) {
+                    rows.clear();
+                    expected.Query(QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"), {table, want.name},
+                                   &rows, nullptr);
+                    const bool unique = rows.value(0).value(0).toInt() != 0;
+                    rows.clear();
+                    expected.Query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {want.name}, &rows, nullptr);
+                    QStringList columns;
+                    for (const auto &row : rows)
+                        columns.append(row.value(0).toString());
+                    try {
+                        for (const QString &statement : ServerIndex(want.name, table, unique, columns, want.sql))
+                            server.ExecuteNative(statement);
+                    } catch (const ::Db::Error &) {
+                        // Rows that share a value: the index without its
+                        // uniqueness (the failed statement undid itself).
+                        const QString plain = WithoutUniqueness(want.sql);
+                        if (!unique)
+                            throw;
+                        for (const QString &statement : ServerIndex(want.name, table, false, columns, plain))
+                            server.ExecuteNative(statement);
+                        if (replace && SameDefinition(*it, plain)) {
+                            done.append(QStringLiteral("index kept without uniqueness: %1 (some rows share a value)").arg(want.name));
+                            continue;
+                        }
+                        note = QStringLiteral("%1 added without uniqueness (some rows share a value): %2");
+                    }
+                } else {
+                    for (const QString &statement : ServerDefinition(want.sql, server))
+                        server.ExecuteNative(statement);
+                }
+                done.append(note.arg(type, want.name));
+            }
+        }
+        transaction.Commit();
+    } catch (const ::Db::Error &e) {
+        SetError(error, QStringLiteral("%1: %2").arg(current, e.Description()));
+        return false;
+    }
+    if (changes)
+        changes->append(done);
+    return true;
 }
 
 bool Upgrade(const QString &folder, QStringList *changes, QString *error)

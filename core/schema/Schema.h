@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace Db {
+class Connection;
+}
+
 namespace Schema {
 
 // File names below the program folder.
@@ -68,5 +72,14 @@ QStringList CheckMainFile(const QString &path);
 // changes gets one line per object added or replaced. On failure (*error
 // set) the file that failed is left as it was.
 bool Upgrade(const QString &folder, QStringList *changes, QString *error = nullptr);
+
+// The same two for the laboratory's database on a database server: the
+// main data, or the cell data when cell is set. The check reads the server's
+// catalogue (each saved query, trigger and index made there keeps the
+// file's definition it was made from). The upgrade is one transaction; a
+// saved query replaced takes those built on it along, which are made again
+// after it. Changes are listed without a file name.
+QStringList CheckServer(Db::Connection &server, bool cell);
+bool UpgradeServer(Db::Connection &server, bool cell, QStringList *changes, QString *error = nullptr);
 
 } // namespace Schema

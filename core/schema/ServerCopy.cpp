@@ -91,17 +91,19 @@ void copyTable(Db::Connection &file, Db::Connection &server, const QString &tabl
     }
     server.ExecuteNative(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table), columns.join(QStringLiteral(", "))));
 
-    for (Db::Recordset ix = file.OpenRecordsetNative(QStringLiteral(
-             "SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c'"), {table});
+    for (Db::Recordset ix = file.OpenRecordsetNative(
+             QStringLiteral("SELECT il.name, il.\"unique\", m.sql FROM pragma_index_list(?) AS il "
+                            "JOIN sqlite_master AS m ON m.type = 'index' AND m.name = il.name WHERE il.origin = 'c'"),
+             {table});
          !ix.Eof(); ix.MoveNext()) {
         QStringList on;
         for (Db::Recordset c = file.OpenRecordsetNative(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
                                                         {ix.Value(0)});
              !c.Eof(); c.MoveNext())
-            on << quoted(c.Value(0).toString());
-        server.ExecuteNative(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                                 .arg(ix.Value(1).toInt() ? QStringLiteral("UNIQUE ") : QString(), quoted(ix.Value(0).toString()),
-                                      quoted(table), on.join(QStringLiteral(", "))));
+            on << c.Value(0).toString();
+        for (const QString &statement :
+             ServerIndex(ix.Value(0).toString(), table, ix.Value(1).toInt() != 0, on, ix.Value(2).toString()))
+            server.ExecuteNative(statement);
     }
 
     Db::Recordset rows = file.OpenRecordsetNative(QStringLiteral("SELECT * FROM %1").arg(quoted(table)));

@@ -281,6 +281,12 @@ private:
     QSet<int> m_relationAt, m_aliasAt, m_yesNoAt;
 };
 
+// Keeps the file's definition with the object made from it.
+QString Comment(const QString &object, const QString &fileSql)
+{
+    return QStringLiteral("COMMENT ON %1 IS '%2'").arg(object, QString(fileSql).replace('\'', QLatin1String("''")));
+}
+
 QVector<Token> Slice(const QVector<Token> &t, int from, int to)
 {
     return t.mid(from, to - from);
@@ -332,7 +338,8 @@ QStringList Trigger(const Catalogue &catalogue, const QVector<Token> &t, const Q
                      event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW"),
                      QLatin1String(TriggerRowsSetting)),
             QStringLiteral("CREATE TRIGGER %1 INSTEAD OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
-                .arg(function, event, Quoted(view->name))};
+                .arg(function, event, Quoted(view->name)),
+            Comment(QStringLiteral("TRIGGER %1 ON %2").arg(function, Quoted(view->name)), sql)};
 }
 
 } // namespace
@@ -357,7 +364,19 @@ QStringList ServerDefinition(const QString &fileSql, Db::Connection &server)
         i += 3;
     if (i + 1 >= t.size() || !t[i + 1].Is("as"))
         Fail(QStringLiteral("a view with a column list cannot be made on the server: %1").arg(fileSql));
-    return {QStringLiteral("CREATE VIEW %1 AS %2").arg(Quoted(t[i].text), Writer(catalogue, Slice(t, i + 2, t.size())).Text())};
+    return {QStringLiteral("CREATE VIEW %1 AS %2").arg(Quoted(t[i].text), Writer(catalogue, Slice(t, i + 2, t.size())).Text()),
+            Comment(QStringLiteral("VIEW ") + Quoted(t[i].text), fileSql)};
+}
+
+QStringList ServerIndex(const QString &name, const QString &table, bool unique, const QStringList &columns,
+                        const QString &fileSql)
+{
+    QStringList on;
+    for (const QString &c : columns)
+        on << Quoted(c);
+    return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), Quoted(name), Quoted(table), on.join(QStringLiteral(", "))),
+            Comment(QStringLiteral("INDEX ") + Quoted(name), fileSql)};
 }
 
 QStringList FileViews(Db::Connection &file)

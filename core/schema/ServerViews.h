@@ -21,10 +21,19 @@ namespace Schema {
 
 inline const char *const TriggerRowsSetting = "tarvo.trigger_rows";
 
+// Each view, trigger and index made on the server keeps the file's
+// definition it was made from as its comment, which the schema check and
+// the upgrade compare with the scripts' (as they compare a file's stored
+// definitions).
+
 // The server's statements for one CREATE VIEW or CREATE TRIGGER of a
 // database file, against the tables and views the server holds now.
 // Throws Db::Error(Translation) naming what it cannot write.
 QStringList ServerDefinition(const QString &fileSql, Db::Connection &server);
+
+// The server's statements for an index of the file on the columns of table.
+QStringList ServerIndex(const QString &name, const QString &table, bool unique, const QStringList &columns,
+                        const QString &fileSql);
 
 // The names of the file's views in the order they were made.
 QStringList FileViews(Db::Connection &file);

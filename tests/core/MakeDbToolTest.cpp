@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/Connection.h"
+#include "tests/support/TestDbServer.h"
+
 namespace {
 
 struct ToolRun {
@@ -79,6 +82,33 @@ TEST(MakeDbTool, BuildsChecksAndRefusesWhatItMustNot)
 
     EXPECT_EQ(MakeDb({}).code, 2);
     EXPECT_EQ(MakeDb({folder, QStringLiteral("--bogus")}, QStringLiteral("x")).code, 2);
+}
+
+TEST(MakeDbTool, ChecksAndUpgradesTheDatabasesOnAServer)
+{
+    TARVO_REQUIRE_DB_SERVER();
+    const QString server = TestDbServer::FreshDatabase();
+    ToolRun r = MakeDb({QStringLiteral("--server"), server, QStringLiteral("--cell-server"), server}, QStringLiteral("secret"));
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    const QStringList both = {QStringLiteral("--server"), server, QStringLiteral("--cell-server"), server};
+    r = MakeDb(QStringList{QStringLiteral("--check")} + both);
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral(": complete")), 2) << r.out.toStdString();
+
+    {
+        Db::Connection db;
+        db.OpenServer(server);
+        db.ExecuteNative(QStringLiteral("DROP VIEW \"RptBill\""));
+    }
+    r = MakeDb({QStringLiteral("--check"), QStringLiteral("--server"), server});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(": missing view: RptBill"))) << r.out.toStdString();
+    r = MakeDb({QStringLiteral("--upgrade"), QStringLiteral("--server"), server});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral(": view added: RptBill"))) << r.out.toStdString();
+    EXPECT_EQ(MakeDb({QStringLiteral("--check"), QStringLiteral("--server"), server}).code, 0);
+    // A server and a folder at once is no call of the tool.
+    EXPECT_EQ(MakeDb({QStringLiteral("--check"), QStringLiteral("somewhere"), QStringLiteral("--server"), server}).code, 2);
 }
 
 } // namespace
