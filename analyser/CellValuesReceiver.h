@@ -1,13 +1,11 @@
 #pragma once
 // The screen that takes over the analyser values of one stored message
 // (result entry): the cell-counter data screen finds it in the screen
-// registry and hands it the decoded collection, which holds the values in
-// the table's order and that message's three histogram pictures.
+// registry and hands it the values of the clicked message, in the table's
+// order, with that message's three histogram pictures.
 #include <QString>
 
-#include <memory>
-
-class Cls_TestValues;
+class AnalyserHandOver;
 
 class CellValuesReceiver {
 public:
@@ -15,5 +13,5 @@ public:
 
     // Loads the booking of the registration number and enters each value
     // into the first result line whose formula symbol is the value's name.
-    virtual void Viewdoc(std::shared_ptr<Cls_TestValues> values, const QString &regNo) = 0;
+    virtual void Viewdoc(const AnalyserHandOver &values, const QString &regNo) = 0;
 };

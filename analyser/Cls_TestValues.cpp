@@ -240,6 +240,11 @@ QImage Cls_TestValues::Graph(int curve) const
     return curve >= 1 && curve <= 3 ? m_graphs[curve - 1] : QImage();
 }
 
+AnalyserHandOver Cls_TestValues::HandOver() const
+{
+    return AnalyserHandOver(*this);
+}
+
 QVariant Cls_TestValues::FindRowValue(const QString &model, const Cls_TestValue &row, const QString &message)
 {
     if (Is(model, "C19") || Is(model, "BC36") || Is(model, "C19-J") || Is(model, "BC23") || Is(model, "XP100")

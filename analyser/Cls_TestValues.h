@@ -20,6 +20,8 @@
 
 #include <optional>
 
+#include "analyser/AnalyserHandOver.h"
+
 // Type codes of a parameter's value.
 namespace DataType {
 constexpr qint32 Number = 4;
@@ -88,6 +90,9 @@ public:
     QImage RbcGraph() const { return m_graphs[1]; }
     QImage PltGraph() const { return m_graphs[2]; }
     QImage Graph(int curve) const;  // 1 WBC, 2 RBC, 3 PLT
+
+    // The values and pictures as handed to result entry.
+    AnalyserHandOver HandOver() const;
 
     // The CellData row the values were read from (ID 0 when none).
     struct Source {

@@ -156,9 +156,10 @@ bool Frm_CellData::HandOver()
 {
     QWidget *screen = Forms::ScreenRegistry::Instance().Show(QLatin1String(ReceiverScreen));
     auto *receiver = dynamic_cast<CellValuesReceiver *>(screen);
-    if (!receiver)
+    const std::shared_ptr<Cls_TestValues> values = m_logic.Current();
+    if (!receiver || !values)
         return false;
-    receiver->Viewdoc(m_logic.Current(), m_logic.RegNo);
+    receiver->Viewdoc(values->HandOver(), m_logic.RegNo);
     return true;
 }
 

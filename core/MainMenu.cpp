@@ -30,7 +30,7 @@ QVector<Entry> &Table()
         {"Mnu_Transaction", "&Transaction", "", T, "", false, true},
         {"booking", "Booking", "Mnu_Transaction", F, "Frm_Booking", true, true},
         {"Bla3", "-", "Mnu_Transaction", S, "", false, true},
-        {"TestResult", "Result Entry", "Mnu_Transaction", F, "Frm_TestResult", true, false},
+        {"TestResult", "Result Entry", "Mnu_Transaction", F, "Frm_TestResult", true, true},
         {"Bla5", "-", "Mnu_Transaction", S, "", false, true},
         {"CellData", "Cell Data", "Mnu_Transaction", F, "Frm_CellData", true, true},
         {"Mnu_Reports", "R&eports", "", T, "", false, true},

@@ -11,6 +11,7 @@
 #include "reports/Listing.h"
 #include "reports/ReportCrystal.h"
 #include "reports/ReportScreens.h"
+#include "results/Frm_TestResult.h"
 
 int main(int argc, char **argv)
 {
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
         Masters::RegisterScreens();
         Analyser::RegisterScreens();
         Booking::RegisterScreens();
+        Results::RegisterScreens();
         if (!Globel::Main())
             return 0;
     } catch (const std::exception &failure) {

@@ -1,6 +1,7 @@
 #include "analyser/Frm_CellData.h"
 
 #include "analyser/AnalyserScreens.h"
+#include "analyser/AnalyserHandOver.h"
 #include "analyser/CellValuesReceiver.h"
 #include "CellDataFixture.h"
 #include "core/widgets/Frm_Login.h"
@@ -9,6 +10,9 @@
 #include "platform/forms/ScreenRegistry.h"
 #include "platform/prompt/Prompter.h"
 #include "tests/support/EntryScreenFixture.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -67,11 +71,11 @@ protected:
 // A result-entry stand-in that records what it was handed.
 class Receiver : public QWidget, public CellValuesReceiver {
 public:
-    static inline std::shared_ptr<Cls_TestValues> values;
+    static inline std::optional<AnalyserHandOver> values;
     static inline QString regNo;
-    void Viewdoc(std::shared_ptr<Cls_TestValues> v, const QString &r) override
+    void Viewdoc(const AnalyserHandOver &v, const QString &r) override
     {
-        values = std::move(v);
+        values = v;
         regNo = r;
     }
 };
@@ -174,15 +178,18 @@ TEST_F(FrmCellDataTest, ResultEntryHandsTheClickedValuesOverAndCloses)
     };
     doubleClick();
     EXPECT_EQ(form->Lst_values()->topLevelItemCount(), 19);
-    EXPECT_EQ(Receiver::values, nullptr);
+    EXPECT_FALSE(Receiver::values);
 
     form->OpenForRegNo("7");
     EXPECT_EQ(Focused(), "Lst_Data");
     doubleClick();
-    ASSERT_NE(Receiver::values, nullptr);
+    ASSERT_TRUE(Receiver::values);
     EXPECT_EQ(Receiver::regNo, "7");
-    EXPECT_EQ(Receiver::values->Item("HGB")->ValueText(), "13.5");
-    EXPECT_EQ(Receiver::values->WbcGraph().size(), QSize(171, 151));
+    const auto &handed = Receiver::values->Values();
+    const auto hgb = std::find_if(handed.begin(), handed.end(), [](const auto &v) { return v.name == "HGB"; });
+    ASSERT_NE(hgb, handed.end());
+    EXPECT_EQ(hgb->text, "13.5");
+    EXPECT_EQ(Receiver::values->Graph(1).size(), QSize(171, 151));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Forms::ScreenRegistry::Instance().Instance("Frm_CellData"), nullptr);
 
