@@ -125,11 +125,6 @@ void Frm_TestGroup::Cmd_Delete_Click()
     Act([this] { m_logic.Delete(); });
 }
 
-void Frm_TestGroup::Cmd_Refresh_Click()
-{
-    Run([this] { m_logic.Refresh(); });
-}
-
 void Frm_TestGroup::Cmd_UpdateList_Click()
 {
     Act([this] { m_logic.UpdateList(); });

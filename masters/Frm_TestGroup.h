@@ -42,7 +42,6 @@ public:
 
 public slots:
     void Cmd_Delete_Click() override;
-    void Cmd_Refresh_Click() override;
     void Cmd_UpdateList_Click();
 
 protected:

@@ -4,15 +4,14 @@
 // codes, the same runs of text put into a rich-text document per page and
 // written as RTF. Prints the time of each and their ratio.
 #include "bench/BenchTimes.h"
+#include "bench/MainDbBench.h"
 #include "core/GlobelData.h"
 #include "core/GlobelStartup.h"
 #include "platform/db/Recordset.h"
-#include "platform/prompt/Prompter.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/values/Values.h"
 #include "reports/Desig.h"
 #include "reports/DesigRun.h"
-#include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,13 +31,9 @@ constexpr int Rows = 1000;
 constexpr int PageLength = 60;
 const char *const Query = "Select Id, Patient, Dept, Amount From Rows Order By Dept, Id";
 
-struct Fixture {
-    TestProgramFolder folder;
-    Forms::ScriptedPrompter prompter;
-
+struct Fixture : Bench::MainDb {
     Fixture()
     {
-        Globel::OpenMainDeredarions(folder.MainDb());
         Globel::Deredarion().ExecuteNative(QStringLiteral(
             "CREATE TABLE Rows (Id INTEGER, Patient VARCHAR(50) COLLATE NOCASE, Dept VARCHAR(20) COLLATE NOCASE, "
             "Amount DOUBLE)"));

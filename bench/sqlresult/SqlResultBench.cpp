@@ -2,10 +2,9 @@
 // text to the grid shown, beside the same rows fetched through the SQLite
 // C API with every value read. Prints both and their ratio.
 #include "bench/BenchTimes.h"
+#include "bench/MainDbBench.h"
 #include "core/GlobelData.h"
 #include "core/widgets/Frm_SqlResult.h"
-#include "platform/prompt/Prompter.h"
-#include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -22,13 +21,9 @@ namespace {
 constexpr int Rows = 200000;
 const char *const Query = "SELECT * FROM TESTRESULT";
 
-struct Fixture {
-    TestProgramFolder folder;
-    Forms::ScriptedPrompter prompter;
-
+struct Fixture : Bench::MainDb {
     Fixture()
     {
-        Globel::OpenMainDeredarions(folder.MainDb());
         Globel::Deredarion().ExecuteNative(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO TestResult (BookingID, BookingCode, RegNo, Dated, ItemOrder, TestID, Item, TestValue, "
