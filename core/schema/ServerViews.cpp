@@ -23,20 +23,16 @@ QString Quoted(const QString &name)
 
 // The tables and views of the server's schema, by name in small letters.
 struct Catalogue {
-    struct Column {
-        QString name;
-        bool yesNo = false;
-    };
     struct Relation {
         QString name;
-        QHash<QString, Column> columns;
+        QHash<QString, QString> columns; // in small letters -> as spelled
     };
     QHash<QString, Relation> relations;
 
     explicit Catalogue(Db::Connection &server)
     {
         for (Db::Recordset rs = server.OpenRecordsetNative(QStringLiteral(
-                 "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_class c "
+                 "SELECT c.relname, a.attname FROM pg_catalog.pg_class c "
                  "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                  "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
                  "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'p') ORDER BY c.relname, a.attnum"));
@@ -44,7 +40,7 @@ struct Catalogue {
             Relation &r = relations[rs.Value(0).toString().toLower()];
             r.name = rs.Value(0).toString();
             const QString column = rs.Value(1).toString();
-            r.columns.insert(column.toLower(), {column, rs.Value(2).toString() == QLatin1String("boolean")});
+            r.columns.insert(column.toLower(), column);
         }
     }
 
@@ -123,20 +119,13 @@ QVector<Token> Tokens(const QString &sql)
 
 bool IsKeyword(const Token &t)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("select"), QStringLiteral("from"),    QStringLiteral("as"),      QStringLiteral("join"),
-        QStringLiteral("left"),   QStringLiteral("right"),   QStringLiteral("inner"),   QStringLiteral("outer"),
-        QStringLiteral("cross"),  QStringLiteral("on"),      QStringLiteral("and"),     QStringLiteral("or"),
-        QStringLiteral("not"),    QStringLiteral("is"),      QStringLiteral("null"),    QStringLiteral("case"),
-        QStringLiteral("when"),   QStringLiteral("then"),    QStringLiteral("else"),    QStringLiteral("end"),
-        QStringLiteral("where"),  QStringLiteral("group"),   QStringLiteral("by"),      QStringLiteral("order"),
-        QStringLiteral("having"), QStringLiteral("asc"),     QStringLiteral("desc"),    QStringLiteral("distinct"),
-        QStringLiteral("in"),     QStringLiteral("between"), QStringLiteral("like"),    QStringLiteral("exists"),
-        QStringLiteral("union"),  QStringLiteral("all"),     QStringLiteral("limit"),   QStringLiteral("update"),
-        QStringLiteral("set"),    QStringLiteral("insert"),  QStringLiteral("into"),    QStringLiteral("values"),
-        QStringLiteral("delete"), QStringLiteral("create"),  QStringLiteral("view"),    QStringLiteral("new"),
-        QStringLiteral("old"),    QStringLiteral("true"),    QStringLiteral("false"),   QStringLiteral("nulls"),
-        QStringLiteral("first"),  QStringLiteral("last")};
+    static const QSet<QString> words = [] {
+        const QStringList list = QStringLiteral(
+            "select from as join left right inner outer cross on and or not is null case when then else end where group by "
+            "order having asc desc distinct in between like exists union all limit update set insert into values delete "
+            "create view new old true false").split(' ');
+        return QSet<QString>(list.begin(), list.end());
+    }();
     return t.kind == Token::Word && words.contains(t.text.toLower());
 }
 
@@ -164,7 +153,10 @@ public:
             if (a < m_t.size() && m_t[a].Is("as"))
                 ++a;
             if (a < m_t.size() && m_t[a].kind == Token::Word && !IsKeyword(m_t[a])) {
-                m_aliases.insert(m_t[a].text.toLower(), r->name.toLower());
+                const QString alias = m_t[a].text.toLower();
+                if (m_aliases.contains(alias) && m_aliases.value(alias) != r->name.toLower())
+                    Fail(QStringLiteral("the alias %1 stands for two tables").arg(m_t[a].text));
+                m_aliases.insert(alias, r->name.toLower());
                 m_aliasAt.insert(a);
             }
         }
@@ -189,15 +181,11 @@ private:
     QString Piece(int &i)
     {
         const Token &t = m_t[i];
-        const Token *prev = i > 0 ? &m_t[i - 1] : nullptr;
         const Token *next = i + 1 < m_t.size() ? &m_t[i + 1] : nullptr;
         switch (t.kind) {
         case Token::String:
             return '\'' + QString(t.text).replace('\'', QLatin1String("''")) + '\'';
         case Token::Number:
-            if (prev && (prev->IsSymbol("=") || prev->IsSymbol("<>") || prev->IsSymbol("!=")) && m_yesNoAt.contains(i - 2)
-                && (t.text == QLatin1String("0") || t.text == QLatin1String("1")))
-                return t.text == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             return t.text;
         case Token::Symbol:
             return t.IsSymbol("==") ? QStringLiteral("=") : t.text;
@@ -229,9 +217,7 @@ private:
         const auto c = r.columns.constFind(m_t[i].text.toLower());
         if (c == r.columns.cend())
             Fail(QStringLiteral("no column %1 in %2 on the server").arg(m_t[i].text, r.name));
-        if (c->yesNo)
-            m_yesNoAt.insert(i);
-        return Quoted(c->name);
+        return Quoted(*c);
     }
 
     QString Word(int i)
@@ -242,9 +228,10 @@ private:
         if (afterDot)
             return Column(i, *Qualifier(m_t[i - 2].text));
         if (beforeDot || m_aliasAt.contains(i)) {
+            if (t.Is("new") || t.Is("old"))
+                return t.text.toUpper();
             if (m_aliases.contains(t.text.toLower()))
-                return t.text.toLower() == QLatin1String("new") || t.text.toLower() == QLatin1String("old") ? t.text.toUpper()
-                                                                                                          : t.text.toLower();
+                return Quoted(t.text.toLower());
             return Quoted(Qualifier(t.text)->name);
         }
         if (m_relationAt.contains(i))
@@ -278,7 +265,7 @@ private:
     QVector<Token> m_t;
     QHash<QString, QString> m_aliases; // alias -> relation, in small letters
     QVector<const Catalogue::Relation *> m_scope;
-    QSet<int> m_relationAt, m_aliasAt, m_yesNoAt;
+    QSet<int> m_relationAt, m_aliasAt;
 };
 
 // Keeps the file's definition with the object made from it.

@@ -3,8 +3,7 @@
 // database server from the file's own definitions: one definition for both
 // engines. A view is written again for the server with every table and
 // column name as the server's schema spells it (names are told apart by case
-// there), IFNULL as COALESCE, `a IS b` as `a IS NOT DISTINCT FROM b`, and a
-// yes/no column compared with 0 or 1 compared with FALSE or TRUE. An
+// there), IFNULL as COALESCE, and `a IS b` as `a IS NOT DISTINCT FROM b`. An
 // INSTEAD OF trigger becomes a trigger function of the same name with the
 // trigger's statements; the row of the view counts as changed only when one
 // of them changed a row, and the rows they change are added up in the

@@ -141,6 +141,7 @@ TEST_F(ServerViews, ADefinitionNamingWhatTheServerLacksIsRefusedByName)
         {"CREATE VIEW V2 AS SELECT TestCode FROM NoTable", "NoTable"},
         {"CREATE VIEW V3 AS SELECT Missing FROM Test", "Missing"},
         {"CREATE TRIGGER T1 AFTER UPDATE ON Test BEGIN SELECT 1; END", "INSTEAD OF"},
+        {"CREATE VIEW V4 AS SELECT t.TestCode FROM Test AS t JOIN TestItem AS t ON t.TestID = t.TestID", "alias t"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -153,7 +154,7 @@ TEST_F(ServerViews, ADefinitionNamingWhatTheServerLacksIsRefusedByName)
     }
 }
 
-TEST_F(ServerViews, AYesNoColumnComparedWithANumberIsComparedWithTrueOrFalse)
+TEST_F(ServerViews, AQueryComparingAYesNoColumnWithANumberWorks)
 {
     for (const QString &statement : Schema::ServerDefinition(
              QStringLiteral("CREATE VIEW Kept AS SELECT ReceiptCode FROM Receipt WHERE IsCancel = 0 AND NOT (IsCancel <> 0)"),
