@@ -370,7 +370,9 @@ private:
                 : inner->kind == Expr::Name && !inner->star ? inner->parts.last() : QString();
             if (types && !name.isEmpty()) {
                 types->insert(name.toLower(), item.expr->type);
-                m_out.resultNames.insert(name.toLower(), name);
+                // A column shown as it is keeps the name its table gives it.
+                if (!alias.isEmpty() || !inner->column || inner->table.isEmpty())
+                    m_out.resultNames.insert(name.toLower(), name);
             }
             if (names) {
                 *names << name;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <libpq-fe.h>
 #include <climits>
@@ -215,6 +216,46 @@ struct Bound {
 
 } // namespace
 
+QStringList ViewSelectItems(const QString &definition)
+{
+    QStringList items;
+    QString current;
+    int depth = 0;
+    const int n = int(definition.size());
+    int i = 0;
+    while (i < n && definition[i].isSpace())
+        ++i;
+    if (definition.mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0)
+        return items;
+    i += 6;
+    if (definition.mid(i, 10).compare(QLatin1String(" DISTINCT "), Qt::CaseInsensitive) == 0)
+        i += 9;
+    for (; i < n; ++i) {
+        const QChar c = definition[i];
+        if (c == '\'' || c == '"') {
+            const int start = i;
+            for (++i; i < n && definition[i] != c; ++i) {
+            }
+            current += QStringView(definition).mid(start, qMin(i, n - 1) - start + 1);
+            continue;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        if (depth == 0 && c == ',') {
+            items << current;
+            current.clear();
+            continue;
+        }
+        if (depth == 0 && c.isSpace() && definition.mid(i + 1, 5).compare(QLatin1String("FROM "), Qt::CaseInsensitive) == 0)
+            break;
+        current += c;
+    }
+    items << current;
+    return items;
+}
+
 QString ServerPlaceholders(const QString &sql)
 {
     QString out;
@@ -339,6 +380,9 @@ struct ServerConnection::Impl {
     QString info;
     int level = 0;
     QHash<unsigned, QString> tableNames; // table identifier -> its name
+    // Saved query identifier -> its columns (numbered from 1) that are
+    // computed rather than taken from a table as they are.
+    QHash<unsigned, QSet<int>> computedColumns;
 
     ~Impl()
     {
@@ -438,6 +482,30 @@ struct ServerConnection::Impl {
         throw e;
     }
 
+    // Whether column `number` of a table or saved query is computed: the
+    // file gives such a column of a saved query no declared type.
+    bool isComputed(unsigned oid, int number)
+    {
+        auto it = computedColumns.constFind(oid);
+        if (it == computedColumns.constEnd()) {
+            QSet<int> computed;
+            const QByteArray sql = "SELECT pg_catalog.pg_get_viewdef(c.oid) FROM pg_catalog.pg_class c WHERE c.relkind = 'v' "
+                                   "AND c.oid = " + QByteArray::number(oid);
+            ResultGuard r{PQexec(conn, sql.constData())};
+            if (PQresultStatus(r.res) == PGRES_TUPLES_OK && PQntuples(r.res) == 1) {
+                const QStringList items = ViewSelectItems(QString::fromUtf8(PQgetvalue(r.res, 0, 0)));
+                static const QRegularExpression plain(QStringLiteral(
+                    R"(^\s*(("[^"]+"|\w+)\.)?("[^"]+"|\w+)(\s+AS\s+("[^"]+"|\w+))?\s*$)"),
+                    QRegularExpression::CaseInsensitiveOption);
+                for (int k = 0; k < items.size(); ++k)
+                    if (!plain.match(items[k]).hasMatch())
+                        computed.insert(k + 1);
+            }
+            it = computedColumns.insert(oid, computed);
+        }
+        return it->contains(number);
+    }
+
     QString tableName(unsigned oid)
     {
         auto it = tableNames.constFind(oid);
@@ -505,22 +573,31 @@ Recordset ServerConnection::Open(const QString &sql, const QVariantList &params,
         const unsigned oid = PQftype(r.res, c);
         const unsigned table = PQftable(r.res, c);
         ColumnType type;
-        if (table != 0) {
+        const bool computed = table != 0 && d->isComputed(table, PQftablecol(r.res, c));
+        if (table != 0 && !computed)
             info.table = d->tableName(table);
+        if (table != 0 && !computed) {
             type = declaredType(oid, PQfmod(r.res, c));
-        } else if (isTextType(oid)) {
-            // A text whose kind the statement does not tell is read as the
-            // file reads it: a column of stored dates holds dates.
+        } else if ((translation || computed) && oid != OidBytea) {
+            // A computed column is typed as the file types it: by the kind
+            // of its expression, else by its values.
             const Jet::ValueType kind = translation
                 ? translation->resultTypes.value(info.baseName.toLower(), Jet::ValueType::Unknown)
-                : Jet::ValueType::Text;
-            type = Typing::Computed(kind == Jet::ValueType::Unknown ? kind : Jet::ValueType::Text, data->values, ncol, c, rows);
-            if (type.code == TypeDate)
-                for (int row = 0; row < rows; ++row) {
-                    QVariant &v = data->values[row * ncol + c];
-                    if (v.isValid())
-                        v = dateValue(v.toString());
-                }
+                : Jet::ValueType::Unknown;
+            type = Typing::Computed(kind, data->values, ncol, c, rows);
+            for (int row = 0; row < rows; ++row) {
+                QVariant &v = data->values[row * ncol + c];
+                if (!v.isValid())
+                    continue;
+                if (type.code == TypeDate && v.typeId() == QMetaType::QString)
+                    v = dateValue(v.toString());
+                else if (type.code == TypeBoolean)
+                    v = v.toDouble() != 0;
+                else if ((type.code == TypeText || type.code == TypeMemo) && v.typeId() != QMetaType::QString)
+                    v = v.toString();
+            }
+        } else if (isTextType(oid)) {
+            type = Typing::Computed(Jet::ValueType::Text, data->values, ncol, c, rows);
         } else if (oid == OidInt4 || oid == OidInt8) {
             type = Typing::Inferred(data->values, ncol, c, rows);
             if (type.code == TypeText)
@@ -582,6 +659,7 @@ void ServerConnection::ForgetSchema()
 {
     d->schema = ServerSchema();
     d->tableNames.clear();
+    d->computedColumns.clear();
 }
 
 QString ServerConnection::TableName(const QString &tableOrView)

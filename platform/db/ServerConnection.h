@@ -68,4 +68,8 @@ private:
 // server's numbered $N; a plain ? takes the number after the previous mark.
 QString ServerPlaceholders(const QString &sql);
 
+// The items of the outermost select list of a saved query's definition as
+// the server gives it back.
+QStringList ViewSelectItems(const QString &definition);
+
 } // namespace Db
