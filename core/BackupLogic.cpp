@@ -3,6 +3,7 @@
 #include "core/GlobelData.h"
 #include "core/schema/Schema.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InstalledDatabase.h"
 #include "platform/system/InstallSettings.h"
 #include "platform/system/Paths.h"
 
@@ -75,32 +76,64 @@ void CheckMainFile(const QString &path)
         throw Refusal(QStringLiteral("%1 is not a data file of this program: %2").arg(path, problems.first()));
 }
 
-void SwitchMainDatabase(const QString &path)
+namespace {
+
+// Moves the two main connections; on failure they go back where they were.
+void SwitchTo(const Db::Location &location)
 {
-    // A copy may carry read-only permissions: the program writes to it.
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
-    CheckMainFile(path);
-    const QString before = Globel::DeredarionString();
+    const Db::Location before = Globel::MainLocation();
     try {
-        Globel::OpenMainDeredarions(path);
+        Globel::OpenMainDeredarions(location);
     } catch (...) {
-        if (!before.isEmpty())
+        if (before.IsServer() || !before.file.isEmpty())
             Globel::OpenMainDeredarions(before);
         throw;
     }
 }
 
+Db::Location StandardData()
+{
+    return Db::InstalledLocation(Db::InstalledData::Main);
+}
+
+} // namespace
+
+void SwitchMainDatabase(const QString &path)
+{
+    // A copy may carry read-only permissions: the program writes to it.
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
+    CheckMainFile(path);
+    SwitchTo(Db::Location::File(path));
+}
+
+QString StandardDataName()
+{
+    return StandardData().IsServer() ? QStringLiteral("the database server of TarvoLab.ini") : DefaultDataFile();
+}
+
+void SwitchToStandardData()
+{
+    const Db::Location standard = StandardData();
+    if (standard.IsServer())
+        SwitchTo(standard);
+    else
+        SwitchMainDatabase(standard.file);
+}
+
 void ReplaceMainData(const QString &chosen)
 {
-    CheckMainFile(chosen);
-    // The program folder's file, whichever file the program works on now;
-    // its other connections see the new content at once.
-    const QString current = DefaultDataFile();
+    // On a server the chosen file is a dump of the server's database, which
+    // the server's restore reads back; it refuses any other file.
+    const Db::Location standard = StandardData();
+    if (!standard.IsServer())
+        CheckMainFile(chosen);
+    // The installation's main data, whichever data the program works on
+    // now; its other connections see the new content at once.
     Db::Connection main;
-    main.Open(current);
-    if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(current).canonicalFilePath())
+    Db::OpenLocation(main, standard);
+    if (!standard.IsServer() && QFileInfo(chosen).canonicalFilePath() == QFileInfo(standard.file).canonicalFilePath())
         throw Refusal(QStringLiteral("%1 is the data file in use").arg(chosen));
-    const QString bak = current + QStringLiteral(".bak");
+    const QString bak = DefaultDataFile() + QStringLiteral(".bak");
     if (QFileInfo::exists(bak) && !QFile::remove(bak))
         throw Refusal(QStringLiteral("Path/File access error: %1 cannot be replaced").arg(bak));
     main.BackupTo(bak);

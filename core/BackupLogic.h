@@ -40,10 +40,19 @@ void CheckMainFile(const QString &path);
 // failure the connections stay as they were and the failure is thrown.
 void SwitchMainDatabase(const QString &path);
 
+// The installation's own main data (TarvoLab.ini's server, else the
+// program folder's Data.mdb): its name for the screens, and moving the two
+// main connections back to it, as SwitchMainDatabase does.
+QString StandardDataName();
+void SwitchToStandardData();
+
 // "Copy in to Main File": checks the chosen file, backs the current main
 // data up as Data.mdb.bak beside Data.mdb, then copies the chosen file into
 // the program folder's Data.mdb (the connections on it stay open and see
-// the new content). A failure leaves Data.mdb as it was.
+// the new content). A failure leaves Data.mdb as it was. When the main data
+// is on a server, the chosen file is a backup of it (the server's dump),
+// Data.mdb.bak is the dump of the data before, and the server's database
+// is replaced in one transaction.
 void ReplaceMainData(const QString &chosen);
 
 } // namespace Backup

@@ -12,6 +12,7 @@ Db::Connection g_main;
 Db::Connection g_schema;
 Db::Connection g_cell;
 QString g_mainPath;
+Db::Location g_mainLocation;
 
 const QString kCounterQuery = QStringLiteral(
     "Select Prefix, CounterValue, formatStr From CounterProfile Where UCase(CounterName) = UCase(?)");
@@ -38,19 +39,31 @@ Db::Connection &Deredarion() { return g_main; }
 Db::Connection &SchemaDeredarion() { return g_schema; }
 Db::Connection &CellDeredarion() { return g_cell; }
 QString &DeredarionString() { return g_mainPath; }
+const Db::Location &MainLocation() { return g_mainLocation; }
 
-void OpenMainDeredarions(const QString &path)
+void OpenMainDeredarions(const Db::Location &location)
 {
     g_main.Close();
     g_schema.Close();
-    g_main.Open(path);
-    g_schema.Open(path);
-    g_mainPath = path;
+    Db::OpenLocation(g_main, location);
+    Db::OpenLocation(g_schema, location);
+    g_mainPath = location.IsServer() ? location.server : location.file;
+    g_mainLocation = location;
+}
+
+void OpenMainDeredarions(const QString &path)
+{
+    OpenMainDeredarions(Db::Location::File(path));
+}
+
+void OpenCellDeredarion(const Db::Location &location)
+{
+    Db::OpenLocation(g_cell, location);
 }
 
 void OpenCellDeredarion(const QString &path)
 {
-    g_cell.Open(path);
+    OpenCellDeredarion(Db::Location::File(path));
 }
 
 void CloseDeredarions()

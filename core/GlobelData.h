@@ -6,6 +6,7 @@
 // database only as parameters. Failures that a routine does not handle
 // itself arrive at the caller as Db::Error.
 #include "platform/db/Connection.h"
+#include "platform/db/InstalledDatabase.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,18 +20,22 @@ namespace Globel {
 // Deredarion: the main database, every query and statement of the program.
 // SchemaDeredarion: the main database again, for column lists.
 // CellDeredarion: the cell-data database.
-// DeredarionString: the path of the main database the two main connections
-// are open on (the bound grids open their own connection on it).
+// DeredarionString: the path of the main database file the two main
+// connections are open on, or the server's connection string (the bound
+// grids open their own connection on it); MainLocation() says which.
 Db::Connection &Deredarion();
 Db::Connection &SchemaDeredarion();
 Db::Connection &CellDeredarion();
 QString &DeredarionString();
+const Db::Location &MainLocation();
 
 // Opens (or opens again, as after a backup) Deredarion and SchemaDeredarion
-// on the file and makes the file DeredarionString. Throws Db::Error; a
-// missing file is Db::Error::Kind::FileNotFound.
+// on the file or the server and makes it DeredarionString. Throws
+// Db::Error; a missing file is Db::Error::Kind::FileNotFound.
+void OpenMainDeredarions(const Db::Location &location);
 void OpenMainDeredarions(const QString &path);
-// Opens CellDeredarion on the cell-data file. Throws Db::Error.
+// Opens CellDeredarion on the cell-data file or server. Throws Db::Error.
+void OpenCellDeredarion(const Db::Location &location);
 void OpenCellDeredarion(const QString &path);
 // Closes all three (tests and program end).
 void CloseDeredarions();

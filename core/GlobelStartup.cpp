@@ -170,18 +170,19 @@ QString MissingDatabaseMessage()
 namespace {
 
 // The steps of opening: folders, the main database, the cell-data database
-// unless its connection is open. Returns the message to show, or empty.
-QString OpenSteps(const std::function<void(const QString &)> &openMain, const std::function<bool()> &mainIsOpen,
-                  const std::function<void(const QString &)> &openCell, bool cellIsOpen)
+// unless its connection is open, each where TarvoLab.ini places it. Returns
+// the message to show, or empty.
+QString OpenSteps(const std::function<void(const Db::Location &)> &openMain, const std::function<bool()> &mainIsOpen,
+                  const std::function<void(const Db::Location &)> &openCell, bool cellIsOpen)
 {
     const QString vendor = QStringLiteral("Contect your application vendor");
     QString error;
     if (!PrepareFolders(&error))
         return error + vendor;
     try {
-        openMain(Paths::Resolve(QStringLiteral("Data.mdb")));
+        openMain(Db::InstalledLocation(Db::InstalledData::Main));
         if (!cellIsOpen)
-            openCell(Paths::Resolve(QStringLiteral("Data\\CellData.mdb")));
+            openCell(Db::InstalledLocation(Db::InstalledData::Cell));
         return QString();
     } catch (const Db::Error &e) {
         // A missing cell-data file is named by its own description.
@@ -197,20 +198,21 @@ QString OpenConnections(Db::Connection &main, Db::Connection &schema, Db::Connec
                         QString *connectionString)
 {
     return OpenSteps(
-        [&](const QString &path) {
+        [&](const Db::Location &location) {
             if (connectionString)
-                *connectionString = path;
-            main.Open(path);
-            schema.Open(path);
+                *connectionString = location.IsServer() ? location.server : location.file;
+            Db::OpenLocation(main, location);
+            Db::OpenLocation(schema, location);
         },
-        [&] { return main.IsOpen(); }, [&](const QString &path) { cell.Open(path); }, cell.IsOpen());
+        [&] { return main.IsOpen(); }, [&](const Db::Location &location) { Db::OpenLocation(cell, location); },
+        cell.IsOpen());
 }
 
 void OpenDatabase()
 {
     const QString message = OpenSteps(
-        [](const QString &path) { OpenMainDeredarions(path); }, [] { return Deredarion().IsOpen(); },
-        [](const QString &path) { OpenCellDeredarion(path); }, CellDeredarion().IsOpen());
+        [](const Db::Location &location) { OpenMainDeredarions(location); }, [] { return Deredarion().IsOpen(); },
+        [](const Db::Location &location) { OpenCellDeredarion(location); }, CellDeredarion().IsOpen());
     if (!message.isEmpty())
         Forms::CurrentPrompter().Plain(message, Forms::ApplicationTitle());
 }

@@ -2,20 +2,22 @@
 
 #include "link/Cls_CellSettings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InstalledDatabase.h"
 #include "platform/db/Transaction.h"
 
 #include <optional>
 
 namespace {
 
-// The setting columns are the fixed names of Cls_CellSettings; nothing
-// else is ever put into the statement text.
-bool knownColumn(const QString &column)
+// The setting columns are the fixed names of Cls_CellSettings, spelled as
+// the table declares them; nothing else is ever put into the statement
+// text. Empty for any other name.
+QString knownColumn(const QString &column)
 {
     for (int i = 1; i <= 6; ++i)
         if (Cls_CellSettings::ColumnName(i).compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+            return Cls_CellSettings::ColumnName(i);
+    return QString();
 }
 
 void setError(QString *error, const QString &text)
@@ -32,14 +34,23 @@ DbCellDatabase::~DbCellDatabase() = default;
 
 bool DbCellDatabase::Open(const QString &path, QString *error)
 {
+    return Open(Db::Location::File(path), error);
+}
+
+bool DbCellDatabase::Open(const Db::Location &location, QString *error)
+{
     try {
-        m_connection->Open(path);
-        // A lock held by another program is waited for only briefly: the
-        // program's one thread also reads the serial line, and a message
-        // that cannot be stored waits in the queue instead.
-        m_connection->ExecuteNative(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
-        // A file that is no database fails here rather than at the first row.
-        m_connection->OpenRecordsetNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        Db::OpenLocation(*m_connection, location);
+        // On a server the appending of one row waits for no other program's
+        // transaction, and a lost server is told at once.
+        if (!m_connection->IsServer()) {
+            // A lock held by another program is waited for only briefly: the
+            // program's one thread also reads the serial line, and a message
+            // that cannot be stored waits in the queue instead.
+            m_connection->ExecuteNative(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+            // A file that is no database fails here rather than at the first row.
+            m_connection->OpenRecordsetNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
         return true;
     } catch (const Db::Error &e) {
         m_connection->Close();
@@ -50,13 +61,17 @@ bool DbCellDatabase::Open(const QString &path, QString *error)
 
 bool DbCellDatabase::ReadSetting(const QString &column, QVariant *value, QString *error)
 {
-    if (!knownColumn(column)) {
+    const QString name = knownColumn(column);
+    if (name.isEmpty()) {
         setError(error, QStringLiteral("Unknown setting %1").arg(column));
         return false;
     }
     try {
         Db::Recordset rs = m_connection->OpenRecordsetNative(
-            QStringLiteral("SELECT \"%1\" FROM Settings WHERE CellType = ? ORDER BY rowid LIMIT 1").arg(column),
+            (m_connection->IsServer()
+                 ? QStringLiteral("SELECT \"%1\" FROM \"Settings\" WHERE \"CellType\" = ? ORDER BY ctid LIMIT 1")
+                 : QStringLiteral("SELECT \"%1\" FROM Settings WHERE CellType = ? ORDER BY rowid LIMIT 1"))
+                .arg(name),
             {QString::fromLatin1(CellType)});
         *value = rs.Fields(0).Value();
         return true;
@@ -68,15 +83,20 @@ bool DbCellDatabase::ReadSetting(const QString &column, QVariant *value, QString
 
 bool DbCellDatabase::WriteSetting(const QString &column, const QVariant &value, QString *error)
 {
-    if (!knownColumn(column)) {
+    const QString name = knownColumn(column);
+    if (name.isEmpty()) {
         setError(error, QStringLiteral("Unknown setting %1").arg(column));
         return false;
     }
     try {
+        // A row's place on the server moves when it is written, so there
+        // every row of the type is written: the one read back is the same.
         const qint64 changed = m_connection->ExecuteNative(
-            QStringLiteral("UPDATE Settings SET \"%1\" = ? WHERE rowid = "
-                           "(SELECT rowid FROM Settings WHERE CellType = ? ORDER BY rowid LIMIT 1)")
-                .arg(column),
+            (m_connection->IsServer()
+                 ? QStringLiteral("UPDATE \"Settings\" SET \"%1\" = ? WHERE \"CellType\" = ?")
+                 : QStringLiteral("UPDATE Settings SET \"%1\" = ? WHERE rowid = "
+                                  "(SELECT rowid FROM Settings WHERE CellType = ? ORDER BY rowid LIMIT 1)"))
+                .arg(name),
             {value, QString::fromLatin1(CellType)});
         if (changed == 0) {
             setError(error, QStringLiteral("No settings row of type %1").arg(QString::fromLatin1(CellType)));

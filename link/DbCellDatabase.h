@@ -1,12 +1,12 @@
 #pragma once
-// The cell-data database file (Data/CellData.mdb) as the link program uses
-// it: one connection for the run, an appending cursor on CellData and the
+// The cell-data database (the file Data/CellData.mdb, or its tables on a
+// database server) as the link program uses it: one connection for the run, an appending cursor on CellData and the
 // Settings row of the analyser type 'M60'.
 #include "link/CellDatabase.h"
 
 #include <memory>
 
-namespace Db { class Connection; class TableCursor; }
+namespace Db { class Connection; class TableCursor; struct Location; }
 
 class DbCellDatabase : public CellDatabase
 {
@@ -14,8 +14,10 @@ public:
     DbCellDatabase();
     ~DbCellDatabase() override;
 
-    // Opens the existing file; false with the description when it is
-    // missing or no database.
+    // Opens the existing file, or the database server; false with the
+    // description when the file is missing or no database, or the server
+    // cannot be reached.
+    bool Open(const Db::Location &location, QString *error);
     bool Open(const QString &path, QString *error);
     Db::Connection &Connection() { return *m_connection; }
 

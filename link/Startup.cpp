@@ -3,8 +3,8 @@
 #include "link/Cls_CellSettings.h"
 #include "link/DbCellDatabase.h"
 #include "link/Frm_TarvoDeredar.h"
+#include "platform/db/InstalledDatabase.h"
 #include "platform/forms/Application.h"
-#include "platform/system/Paths.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,11 +39,6 @@ void reportFatal(const QString &text)
 
 } // namespace
 
-QString CellDatabasePath()
-{
-    return Paths::Resolve(QStringLiteral("Data\\CellData.mdb"));
-}
-
 void OnTerminate(std::function<void()> onTerm)
 {
     if (g_termPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_termPipe) != 0)
@@ -69,17 +64,26 @@ int Main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("TarvoLink"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString path = CellDatabasePath();
-    DbCellDatabase db;
+    // The cell data where TarvoLab.ini places it: the program folder's file
+    // or a database server.
     QString error;
-    if (!db.Open(path, &error)) {
-        reportFatal(QStringLiteral("The cell data database %1 cannot be opened:\n%2").arg(path, error));
+    Db::Location location;
+    try {
+        location = Db::InstalledLocation(Db::InstalledData::Cell, ConnectTimeoutSeconds);
+    } catch (const Db::Error &e) {
+        reportFatal(e.Description());
+        return 1;
+    }
+    const QString where = location.IsServer() ? QStringLiteral("on the database server") : location.file;
+    DbCellDatabase db;
+    if (!db.Open(location, &error)) {
+        reportFatal(QStringLiteral("The cell data database %1 cannot be opened:\n%2").arg(where, error));
         return 1;
     }
     Cls_CellSettings settings(db);
     Frm_TarvoDeredar window(db, settings);
     if (!window.Form_Load(&error)) {
-        reportFatal(QStringLiteral("The table CellData of %1 cannot be opened:\n%2").arg(path, error));
+        reportFatal(QStringLiteral("The table CellData of %1 cannot be opened:\n%2").arg(where, error));
         return 1;
     }
     window.show();

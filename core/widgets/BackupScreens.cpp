@@ -100,8 +100,8 @@ void Frm_Restore::Cmd_Restore_Click()
             ui->Lbl_Successfully->setText(QStringLiteral("Successfully Deredared"));
             return;
         }
-        const QString standard = Backup::DefaultDataFile();
-        Backup::SwitchMainDatabase(standard);
+        const QString standard = Backup::StandardDataName();
+        Backup::SwitchToStandardData();
         Forms::CurrentPrompter().Inform(QStringLiteral("Default Data connected\rLocation :") + standard);
         ui->lbl_Apppath->setText(standard);
     });
@@ -110,7 +110,7 @@ void Frm_Restore::Cmd_Restore_Click()
 void Frm_Restore::Cmd_Default_Click()
 {
     try {
-        Backup::SwitchMainDatabase(Backup::DefaultDataFile());
+        Backup::SwitchToStandardData();
         ui->Lbl_Main->setText(QStringLiteral("Main Data connected"));
     } catch (...) {
         Forms::CurrentPrompter().Plain(QStringLiteral("Fail to Deredar Please Re open Application "));

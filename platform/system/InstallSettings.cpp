@@ -12,19 +12,37 @@ QString FilePath()
     return Paths::Resolve("TarvoLab.ini");
 }
 
-QString Value(const QString &key, const QString &defaultValue)
+namespace {
+
+QVariant lookUp(const QString &key)
 {
     const QString path = FilePath();
     if (!QFileInfo(path).isFile())
-        return defaultValue;
+        return QVariant();
     QSettings ini(path, QSettings::IniFormat);
     const QString wanted = key.toLower();
     // QSettings compares keys exactly; the file is written by hand, so find
     // the key in any spelling.
     for (const QString &k : ini.allKeys())
         if (k.toLower() == wanted)
-            return ini.value(k).toString();
-    return defaultValue;
+            return ini.value(k);
+    return QVariant();
+}
+
+} // namespace
+
+QString Value(const QString &key, const QString &defaultValue)
+{
+    const QVariant value = lookUp(key);
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+QString WholeValue(const QString &key)
+{
+    const QVariant value = lookUp(key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
 }
 
 } // namespace InstallSettings

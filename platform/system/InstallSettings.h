@@ -19,4 +19,9 @@ QString FilePath();
 // missing. Keys are compared without regard to case.
 QString Value(const QString &key, const QString &defaultValue = QString());
 
+// The value as written even where it holds an unquoted "," (which the
+// file's reader takes for a list): the parts joined again by ",". Empty
+// when missing.
+QString WholeValue(const QString &key);
+
 } // namespace InstallSettings

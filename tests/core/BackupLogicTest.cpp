@@ -1,6 +1,7 @@
 #include "core/BackupLogic.h"
 
 #include "core/GlobelData.h"
+#include "tests/support/TestDbServer.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDir>
@@ -127,4 +128,51 @@ TEST_F(BackupLogicTest, ReplaceMainDataKeepsTheOldAsBakAndRefusesForeignFiles)
     EXPECT_EQ(Bookings(folder.MainDb() + ".bak"), "1");
     // The open connections read the new data.
     EXPECT_EQ(Globel::Deredarion().OpenRecordset("Select Count(*) From Booking").Value(0).toInt(), 2);
+}
+
+// The main data on the server of TarvoLab.ini: a backup is the server's
+// dump, which "Copy in to Main File" reads back, and the standard data the
+// backup windows return to is the server.
+TEST(BackupOnServer, TheStandardDataIsTheServerAndItsDumpIsReadBack)
+{
+    TARVO_REQUIRE_DB_SERVER();
+    const QString server = TestDbServer::FreshLaboratory(TestDbServer::Laboratory::Main);
+    ASSERT_FALSE(server.isEmpty());
+    TestProgramFolder folder;  // its files are a backup to use for a while
+    QFile ini(folder.FilePath("TarvoLab.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Database]\nServer=" + server.toUtf8() + "\n");
+    ini.close();
+    auto bookings = [] {
+        QStringList ids;
+        for (Db::Recordset rs = Globel::OpenRecordset("Select BookingID From Booking Order By BookingID"); !rs.Eof();
+             rs.MoveNext())
+            ids << rs.Value(0).toString();
+        return ids.join(",");
+    };
+    auto add = [](int id) {
+        Globel::Deredarion().Execute("Insert Into Booking (BookingID, BookingCode, Patient) Values (?, ?, 'P')",
+                                     {id, id});
+    };
+
+    Globel::OpenMainDeredarions(Db::InstalledLocation(Db::InstalledData::Main));
+    add(1);
+    Backup::CreateBackup(folder.FilePath("Monday"));
+    add(2);
+    EXPECT_EQ(Backup::StandardDataName(), "the database server of TarvoLab.ini");
+
+    // Away to a file and back to the server.
+    Backup::SwitchMainDatabase(folder.MainDb());
+    EXPECT_EQ(bookings(), "");
+    Backup::SwitchToStandardData();
+    EXPECT_TRUE(Globel::Deredarion().IsServer());
+    EXPECT_EQ(bookings(), "1,2");
+
+    // A file that is no dump changes nothing; the dump brings Monday back.
+    EXPECT_THROW(Backup::ReplaceMainData(folder.MainDb()), std::exception);
+    EXPECT_EQ(bookings(), "1,2");
+    Backup::ReplaceMainData(folder.FilePath("Monday/Data.mdb"));
+    EXPECT_EQ(bookings(), "1");
+    EXPECT_TRUE(QFileInfo(folder.FilePath("Data.mdb.bak")).size() > 0);
+    Globel::CloseDeredarions();
 }

@@ -3,10 +3,12 @@
 #include "link/CellText.h"
 #include "link/Cls_CellSettings.h"
 #include "link/DbCellDatabase.h"
+#include "platform/db/InstalledDatabase.h"
 #include "link/Frm_CellSettings.h"
 #include "link/Frm_TarvoDeredar.h"
 #include "platform/db/Connection.h"
 #include "platform/serial/CommPort.h"
+#include "tests/support/TestDbServer.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QComboBox>
@@ -210,6 +212,29 @@ TEST_F(CellStore, AMissingOrDamagedDatabaseIsRefused)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The settings row on a server reads back what was written, also when a
+// second row of the type is there (a written row moves on the server).
+TEST(CellStoreOnServer, TheSettingsRowReadsBackWhatWasWritten)
+{
+    TARVO_REQUIRE_DB_SERVER();
+    Db::Connection admin;
+    admin.OpenServer(TestDbServer::FreshLaboratory(TestDbServer::Laboratory::Cell));
+    QString error;
+    admin.Execute("INSERT INTO Settings (CellType, portno, Baudrate) VALUES ('M60', 2, '1200')");
+    Db::Location location;
+    location.server = admin.Path();
+    DbCellDatabase db;
+    ASSERT_TRUE(db.Open(location, &error)) << error.toStdString();
+    for (const char *baud : {"2400", "19200", "4800"}) {
+        ASSERT_TRUE(db.WriteSetting("BAUDRATE", QString::fromLatin1(baud), &error)) << error.toStdString();
+        QVariant value;
+        ASSERT_TRUE(db.ReadSetting("baudrate", &value, &error)) << error.toStdString();
+        EXPECT_EQ(value.toString(), baud);
+    }
+    EXPECT_FALSE(db.WriteSetting("CellType", "X", &error));
+    EXPECT_EQ(error, "Unknown setting CellType");
+}
+
 #ifdef TARVO_LINK_EXE
 // Starts the program itself on a program folder.
 void startLink(QProcess &link, const QString &programFolder, const QString &configFolder)
@@ -221,6 +246,32 @@ void startLink(QProcess &link, const QString &programFolder, const QString &conf
     link.setProcessEnvironment(env);
     link.start(QStringLiteral(TARVO_LINK_EXE), {});
 }
+
+// The program started, and what it has said on standard error so far.
+struct SayingLink {
+    SayingLink(const QString &programFolder, const QString &configFolder)
+    {
+        startLink(process, programFolder, configFolder);
+    }
+    // Waits until standard error holds the text.
+    bool Said(const QString &text)
+    {
+        return WaitUntil([&] {
+            err += QString::fromLocal8Bit(process.readAllStandardError());
+            return err.contains(text);
+        }, 15000);
+    }
+    // SIGTERM; the exit code, with the last words in err.
+    int Terminate()
+    {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        EXPECT_TRUE(process.waitForFinished(10000));
+        err += QString::fromLocal8Bit(process.readAllStandardError());
+        return process.exitCode();
+    }
+    QProcess process;
+    QString err;
+};
 
 // The program itself on a demonstration folder, its port on the analyser.
 TEST(LinkProgram, StoresTheAnalysersMessagesAndEndsCleanlyOnSigterm)
@@ -265,32 +316,22 @@ TEST(LinkProgram, SaysOnStandardErrorWhatItWaitsForAndWhatItCouldNotStore)
     TestProgramFolder program(TestProgramFolder::Demo);
     ASSERT_TRUE(program.IsValid()) << program.Error().toStdString();
     LinkFolder folder(program.Path());
-    QProcess link;
-    startLink(link, program.Path(), folder.dir.filePath("config"));
-    ASSERT_TRUE(link.waitForStarted());
-    QString err;
-    auto said = [&](const QString &text) {
-        return WaitUntil([&] {
-            err += QString::fromLocal8Bit(link.readAllStandardError());
-            return err.contains(text);
-        }, 15000);
-    };
-    ASSERT_TRUE(said("the serial port cannot be opened: " + folder.device)) << err.toStdString();
+    SayingLink link(program.Path(), folder.dir.filePath("config"));
+    ASSERT_TRUE(link.process.waitForStarted());
+    const QString &err = link.err;
+    ASSERT_TRUE(link.Said("the serial port cannot be opened: " + folder.device)) << err.toStdString();
     EXPECT_TRUE(err.contains("waiting for the port, trying again every 3 s")) << err.toStdString();
 
     folder.Analyser();
-    ASSERT_TRUE(said("the serial port " + folder.device + " is open again; receiving")) << err.toStdString();
+    ASSERT_TRUE(link.Said("the serial port " + folder.device + " is open again; receiving")) << err.toStdString();
     Db::Connection reader;
     reader.Open(program.CellDb());
     reader.BeginTrans();
     folder.Analyser().Send(AnalyserMessages::Full("00602") + AnalyserMessages::Full("00603"));
-    ASSERT_TRUE(said("sample 603 waits to be stored (2 waiting)")) << err.toStdString();
+    ASSERT_TRUE(link.Said("sample 603 waits to be stored (2 waiting)")) << err.toStdString();
     EXPECT_TRUE(err.contains("storing waits for the database: database is locked")) << err.toStdString();
 
-    ::kill(pid_t(link.processId()), SIGTERM);
-    ASSERT_TRUE(link.waitForFinished(10000));
-    err += QString::fromLocal8Bit(link.readAllStandardError());
-    EXPECT_EQ(link.exitCode(), 0);
+    EXPECT_EQ(link.Terminate(), 0);
     EXPECT_TRUE(err.contains("sample 602 not stored: database is locked")) << err.toStdString();
     EXPECT_TRUE(err.contains("sample 603 not stored: database is locked")) << err.toStdString();
     reader.RollbackTrans();
@@ -306,6 +347,72 @@ TEST(LinkProgram, EndsWithAnErrorWhenTheCellDataDatabaseIsMissing)
     const QString err = QString::fromLocal8Bit(link.readAllStandardError());
     EXPECT_TRUE(err.contains("CellData.mdb")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(program.FilePath("Data/CellData.mdb")));
+}
+
+// A program folder without database files whose TarvoLab.ini names the cell
+// data's server.
+void AddCellServer(const QString &programFolder, const QString &server)
+{
+    QFile ini(programFolder + "/TarvoLab.ini");
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Database]\nCellServer=" + server.toUtf8() + "\n");
+}
+
+// The program on the cell data of a database server: every message stored
+// there, also one that arrives while the server is away, which waits and
+// is stored once the server is back.
+TEST(LinkProgram, StoresIntoTheServerAndKeepsWhatArrivesWhileTheServerIsAway)
+{
+    TARVO_REQUIRE_DB_SERVER();
+    const QString server = TestDbServer::FreshLaboratory(TestDbServer::Laboratory::Cell);
+    Db::Connection reader; // TarvoLab's connection to the same server
+    reader.OpenServer(server);
+    TestProgramFolder program(TestProgramFolder::NoDatabases);
+    LinkFolder folder(program.Path());
+    AddCellServer(program.Path(), server);
+    ASSERT_TRUE(folder.Analyser().IsOpen());
+
+    SayingLink link(program.Path(), folder.dir.filePath("config"));
+    ASSERT_TRUE(link.process.waitForStarted());
+    const QString &err = link.err;
+    // The server's first answer after it came back may be that it went.
+    auto samples = [&] {
+        QStringList out;
+        try {
+            for (Db::Recordset rs = reader.OpenRecordset("SELECT SampleNo FROM CellData ORDER BY ID"); !rs.Eof();
+                 rs.MoveNext())
+                out << rs.Fields(0).Value().toString();
+        } catch (const Db::Error &) {
+        }
+        return out;
+    };
+    folder.Analyser().Send(AnalyserMessages::Full("00701"));
+    ASSERT_TRUE(WaitUntil([&] { return samples().size() == 1; }, 15000)) << link.process.readAllStandardError().toStdString();
+
+    TestDbServer::Stop();
+    folder.Analyser().Send(AnalyserMessages::Full("00702"));
+    ASSERT_TRUE(link.Said("sample 702 waits to be stored (1 waiting)")) << err.toStdString();
+    EXPECT_TRUE(err.contains("The connection to the database server was lost")) << err.toStdString();
+    TestDbServer::Start();
+    ASSERT_TRUE(WaitUntil([&] { return samples().size() == 2; }, 15000)) << err.toStdString();
+    EXPECT_EQ(samples(), QStringList({"701", "702"}));
+
+    EXPECT_EQ(link.Terminate(), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains("not stored")) << err.toStdString();
+}
+
+TEST(LinkProgram, EndsWithAnErrorNamingTheSettingWhenTheServerCannotBeReached)
+{
+    TestProgramFolder program(TestProgramFolder::NoDatabases);
+    AddCellServer(program.Path(), "host=" + program.Path() + " dbname=lab");
+    QProcess link;
+    startLink(link, program.Path(), program.FilePath("config"));
+    ASSERT_TRUE(link.waitForFinished(10000));
+    EXPECT_EQ(link.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(link.readAllStandardError());
+    EXPECT_TRUE(err.contains("The cell data database on the database server cannot be opened")) << err.toStdString();
+    EXPECT_TRUE(err.contains("could not be reached")) << err.toStdString();
+    EXPECT_TRUE(err.contains("[Database] CellServer")) << err.toStdString();
 }
 #endif
 

@@ -1,8 +1,10 @@
 #include "TestDbServer.h"
 
+#include "core/schema/ServerCopy.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -169,6 +171,20 @@ QString FreshDatabase()
     admin.OpenServer(AdminConnection());
     admin.ExecuteNative(QStringLiteral("CREATE SCHEMA %1").arg(schema));
     return AdminConnection() + QStringLiteral(" options='-c search_path=%1'").arg(schema);
+}
+
+QString FreshLaboratory(Laboratory parts, const QString &adminPassword)
+{
+    const QString info = FreshDatabase();
+    Db::Connection db;
+    db.OpenServer(info);
+    QString error;
+    if ((parts != Laboratory::Cell && !Schema::BuildServer(db, adminPassword, false, false, false, &error))
+        || (parts != Laboratory::Main && !Schema::BuildServer(db, QString(), false, true, false, &error))) {
+        ADD_FAILURE() << "The laboratory database was not made on the server: " << error.toStdString();
+        return QString();
+    }
+    return info;
 }
 
 void Stop() { server().stop(); }

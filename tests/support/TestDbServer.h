@@ -15,6 +15,13 @@ bool Available(QString *reason = nullptr);
 // (one per call, so tests never see each other's tables).
 QString FreshDatabase();
 
+// A fresh schema holding the delivered laboratory database, as
+// tarvo-makedb --server makes it: the main data (ADMIN's password given),
+// the cell data, or both in one. A failure fails the test and gives an
+// empty text.
+enum class Laboratory { Main, Cell, Both };
+QString FreshLaboratory(Laboratory parts, const QString &adminPassword = QStringLiteral("Tarvo-Test-1"));
+
 // The server's own connection string (no schema chosen).
 QString AdminConnection();
 
