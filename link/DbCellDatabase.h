@@ -1,7 +1,8 @@
 #pragma once
 // The cell-data database (the file Data/CellData.mdb, or its tables on a
-// database server) as the link program uses it: one connection for the run, an appending cursor on CellData and the
-// Settings row of the analyser type 'M60'.
+// database server) as the link program uses it: one connection for the
+// run, an appending cursor on CellData and the Settings row of the
+// analyser type 'M60'.
 #include "link/CellDatabase.h"
 
 #include <memory>

@@ -83,7 +83,8 @@ int Main(int argc, char **argv)
     Cls_CellSettings settings(db);
     Frm_TarvoDeredar window(db, settings);
     if (!window.Form_Load(&error)) {
-        reportFatal(QStringLiteral("The table CellData of %1 cannot be opened:\n%2").arg(where, error));
+        reportFatal(QStringLiteral("The table CellData %1 cannot be opened:\n%2")
+                        .arg(location.IsServer() ? where : QStringLiteral("of ") + where, error));
         return 1;
     }
     window.show();

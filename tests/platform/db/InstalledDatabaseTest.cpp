@@ -77,7 +77,7 @@ TEST_F(InstalledDatabaseTest, EachSettingNamesItsServerAsAConnectionString)
     } cases[] = {
         // Main and cell data apart; the other keeps its file.
         {"[Database]\nServer=host=lab dbname=lab\n", "dbname='lab' host='lab' connect_timeout=10", ""},
-        {"[database]\ncellserver=dbname=cells\n", "", "dbname='cells' connect_timeout=10"},
+        {"[database]\ncellserver=dbname=cells   ; the cell data\n", "", "dbname='cells' connect_timeout=10"},
         // A bare name is a service of the service file.
         {"[Database]\nServer=labmain\nCellServer=labcell\n", "service='labmain' connect_timeout=10",
          "service='labcell' connect_timeout=10"},
