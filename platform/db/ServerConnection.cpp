@@ -3,13 +3,13 @@
 #include "platform/db/ColumnTyping.h"
 
 #include <QDateTime>
-#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <libpq-fe.h>
+#include <algorithm>
 #include <climits>
 #include <vector>
 

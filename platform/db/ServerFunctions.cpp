@@ -75,15 +75,54 @@ $$ SELECT CASE WHEN c THEN a ELSE b END $$;
 CREATE OR REPLACE FUNCTION jet_isnull(v anyelement) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT v IS NULL $$;
 CREATE OR REPLACE FUNCTION jet_isnull(v text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT v IS NULL $$;
 
+-- A text the system reads as a date: the stored forms, or month first
+-- "M/d/yyyy" with an optional "H:mm[:ss]" and " AM"/" PM"; else Null.
+CREATE OR REPLACE FUNCTION jet_text_date(t text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  s text COLLATE "C" := btrim(t);
+  m text[];
+  h integer;
+BEGIN
+  IF s ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}([ T][0-9]{2}:[0-9]{2}(:[0-9]{2}(\.[0-9]+)?)?)?$' THEN
+    RETURN date_trunc('second', replace(s, 'T', ' ')::timestamp);
+  END IF;
+  IF s ~ '^[0-9]{2}:[0-9]{2}(:[0-9]{2})?$' THEN
+    RETURN timestamp '1899-12-30' + s::time;
+  END IF;
+  m := regexp_match(s, '^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})( ([0-9]{1,2}):([0-9]{2})(:([0-9]{2}))?( ?([AaPp][Mm]))?)?$');
+  IF m IS NULL THEN RETURN NULL; END IF;
+  h := coalesce(m[5]::integer, 0);
+  IF m[10] IS NOT NULL THEN
+    IF h < 1 OR h > 12 THEN RETURN NULL; END IF;
+    h := h % 12 + CASE WHEN upper(m[10]) = 'PM' THEN 12 ELSE 0 END;
+  END IF;
+  RETURN make_timestamp(m[3]::integer, m[1]::integer, m[2]::integer, h, coalesce(m[6]::integer, 0), coalesce(m[8]::integer, 0));
+EXCEPTION WHEN OTHERS THEN
+  RETURN NULL;
+END $$;
+
+-- A text that stands beside a number: its number when the whole text is
+-- one, else a failure of the operator.
+CREATE OR REPLACE FUNCTION jet_number(v text, op text) RETURNS double precision LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN v IS NULL THEN NULL
+              WHEN btrim(v COLLATE "C") ~ '^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][-+]?[0-9]+)?$'
+                THEN btrim(translate(v COLLATE "C", 'dD', 'ee'))::double precision
+              ELSE jet_fail_as('Data type mismatch in ' || op || ' of ''' || v || '''', 0::double precision) END $$;
+
 CREATE OR REPLACE FUNCTION jet_cdbl(v double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION jet_cdbl(v timestamp) RETURNS double precision LANGUAGE sql IMMUTABLE AS
 $$ SELECT extract(epoch FROM v - timestamp '1899-12-30')::double precision / 86400 $$;
+-- A text as a number: a numeric text, or a date's date number.
 CREATE OR REPLACE FUNCTION jet_cdbl(v text) RETURNS double precision LANGUAGE sql IMMUTABLE AS
-$$ SELECT CASE WHEN v ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}' THEN jet_cdbl(v::timestamp) ELSE v::double precision END $$;
+$$ SELECT CASE WHEN v IS NULL THEN NULL
+              WHEN jet_text_date(v) IS NOT NULL THEN jet_cdbl(jet_text_date(v))
+              ELSE jet_number(v, 'CDbl') END $$;
 CREATE OR REPLACE FUNCTION jet_cdate(v double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$ SELECT date_trunc('second', timestamp '1899-12-30' + v * interval '1 day' + interval '0.5 second') $$;
 CREATE OR REPLACE FUNCTION jet_cdate(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
-CREATE OR REPLACE FUNCTION jet_cdate(v text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT v::timestamp $$;
+CREATE OR REPLACE FUNCTION jet_cdate(v text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN v IS NULL THEN NULL
+              ELSE coalesce(jet_text_date(v), jet_fail_as('Data type mismatch in CDate of ''' || v || '''', NULL::timestamp)) END $$;
 CREATE OR REPLACE FUNCTION jet_clng(v double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS
 $$ SELECT jet_even(v)::integer $$;
 CREATE OR REPLACE FUNCTION jet_cint(v double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS
@@ -104,14 +143,6 @@ $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION jet_val(v text) RETURNS double precision LANGUAGE sql IMMUTABLE AS
 $$ SELECT CASE WHEN v IS NOT NULL THEN
               coalesce(substring(replace(v COLLATE "C", ' ', '') FROM '^[-+]?[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?')::double precision, 0) END $$;
-
--- A text that stands beside a number: its number when the whole text is
--- one, else a failure of the operator.
-CREATE OR REPLACE FUNCTION jet_number(v text, op text) RETURNS double precision LANGUAGE sql IMMUTABLE AS
-$$ SELECT CASE WHEN v IS NULL THEN NULL
-              WHEN btrim(v COLLATE "C") ~ '^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][-+]?[0-9]+)?$'
-                THEN btrim(translate(v COLLATE "C", 'dD', 'ee'))::double precision
-              ELSE jet_fail_as('Data type mismatch in ' || op || ' of ''' || v || '''', 0::double precision) END $$;
 
 -- A value as the text the files store it as.
 CREATE OR REPLACE FUNCTION jet_cstr(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
@@ -143,6 +174,24 @@ CREATE OR REPLACE FUNCTION jet_cstr(v timestamp) RETURNS text LANGUAGE sql IMMUT
 $$ SELECT CASE WHEN v::time = time '00:00' THEN to_char(v, 'YYYY-MM-DD') ELSE to_char(v, 'YYYY-MM-DD HH24:MI:SS') END $$;
 CREATE OR REPLACE FUNCTION jet_cstr(v boolean) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$ SELECT CASE WHEN v THEN 'True' ELSE 'False' END $$;
+-- The text functions of a number or a date work on its text.
+CREATE OR REPLACE FUNCTION jet_len(v double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT length(jet_cstr(v)) $$;
+CREATE OR REPLACE FUNCTION jet_len(v timestamp) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT length(jet_cstr(v)) $$;
+CREATE OR REPLACE FUNCTION jet_left(v double precision, n double precision) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT jet_left(jet_cstr(v), n) $$;
+CREATE OR REPLACE FUNCTION jet_left(v timestamp, n double precision) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT jet_left(jet_cstr(v), n) $$;
+CREATE OR REPLACE FUNCTION jet_right(v double precision, n double precision) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT jet_right(jet_cstr(v), n) $$;
+CREATE OR REPLACE FUNCTION jet_right(v timestamp, n double precision) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT jet_right(jet_cstr(v), n) $$;
+CREATE OR REPLACE FUNCTION jet_mid(v double precision, start double precision, n double precision DEFAULT NULL) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN n IS NULL THEN jet_mid(jet_cstr(v), start) ELSE jet_mid(jet_cstr(v), start, n) END $$;
+CREATE OR REPLACE FUNCTION jet_mid(v timestamp, start double precision, n double precision DEFAULT NULL) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN n IS NULL THEN jet_mid(jet_cstr(v), start) ELSE jet_mid(jet_cstr(v), start, n) END $$;
+CREATE OR REPLACE FUNCTION jet_trim(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT jet_cstr(v) $$;
+CREATE OR REPLACE FUNCTION jet_ucase(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT jet_cstr(v) $$;
+CREATE OR REPLACE FUNCTION jet_lcase(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT jet_cstr(v) $$;
 CREATE OR REPLACE FUNCTION jet_concat(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$ SELECT CASE WHEN a IS NULL AND b IS NULL THEN NULL ELSE coalesce(a, '') || coalesce(b, '') END $$;
 
@@ -698,32 +747,6 @@ $$ SELECT CASE lower(btrim(pattern COLLATE "C"))
               WHEN 'long date' THEN 'dddddd' WHEN 'medium date' THEN 'dd-mmm-yy' WHEN 'short date' THEN 'ddddd'
               WHEN 'long time' THEN 'hh:nn:ss' WHEN 'medium time' THEN 'hh:nn AM/PM' WHEN 'short time' THEN 'hh:nn'
               ELSE pattern END $$;
-
--- A text the system reads as a date: the stored forms, or month first
--- "M/d/yyyy" with an optional "H:mm[:ss]" and " AM"/" PM"; else Null.
-CREATE OR REPLACE FUNCTION jet_text_date(t text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-  s text COLLATE "C" := btrim(t);
-  m text[];
-  h integer;
-BEGIN
-  IF s ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}([ T][0-9]{2}:[0-9]{2}(:[0-9]{2}(\.[0-9]+)?)?)?$' THEN
-    RETURN date_trunc('second', replace(s, 'T', ' ')::timestamp);
-  END IF;
-  IF s ~ '^[0-9]{2}:[0-9]{2}(:[0-9]{2})?$' THEN
-    RETURN timestamp '1899-12-30' + s::time;
-  END IF;
-  m := regexp_match(s, '^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})( ([0-9]{1,2}):([0-9]{2})(:([0-9]{2}))?( ?([AaPp][Mm]))?)?$');
-  IF m IS NULL THEN RETURN NULL; END IF;
-  h := coalesce(m[5]::integer, 0);
-  IF m[10] IS NOT NULL THEN
-    IF h < 1 OR h > 12 THEN RETURN NULL; END IF;
-    h := h % 12 + CASE WHEN upper(m[10]) = 'PM' THEN 12 ELSE 0 END;
-  END IF;
-  RETURN make_timestamp(m[3]::integer, m[1]::integer, m[2]::integer, h, coalesce(m[6]::integer, 0), coalesce(m[8]::integer, 0));
-EXCEPTION WHEN OTHERS THEN
-  RETURN NULL;
-END $$;
 
 CREATE OR REPLACE FUNCTION jet_format(v double precision, pattern text DEFAULT NULL) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE

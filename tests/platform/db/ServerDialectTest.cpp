@@ -229,3 +229,19 @@ TEST_F(ServerDialectTest, YesNoValuesCompareAndAddUpAsNumbersOnBothEngines)
     }
     expectSameRows("Select BookingID, IsOk From Booking Order By BookingID");
 }
+
+// Texts read as numbers or dates, and numbers and dates read as texts.
+TEST_F(ServerDialectTest, ValuesChangeKindAsOnTheFile)
+{
+    const struct {
+        const char *sql;
+        const char *failure;
+    } cases[] = {
+        {"Select CDbl('12.5') As A, CDbl(Dated) As B, CDate('3/5/2024 2:30 PM') As C, CDate('2024-03-05') As D, "
+         "Len(Amount) As E, Left(Amount, 2) As F, Mid(Age, 2) As G, Right(Dated, 5) As H From Booking Order By BookingID", ""},
+        {"Select CDbl(Patient) From Booking", "Data type mismatch in CDbl of 'Adams'"},
+        {"Select CDate(Patient) From Booking", "Data type mismatch in CDate of 'Adams'"},
+    };
+    for (const auto &c : cases)
+        expectSameRows(c.sql, {}, c.failure);
+}
