@@ -70,14 +70,14 @@ void Frm_TestGroup::Act(const std::function<void()> &action)
     const int wanted = m_logic.CurrentLine + 1;
     if (wanted >= 1 && wanted < grid->Rows() && wanted != grid->Row())
         PlaceEditor(wanted, TestGroup::SNoColumn);
+    m_groupRow = grid->Row();
     m_acting = false;
-    FollowCurrentGroup();
 }
 
 void Frm_TestGroup::FollowCurrentGroup()
 {
     const int row = ui->Grd_TestGroup->Row();
-    if (!m_logic.TakeGroupStepDue() && row == m_groupRow)
+    if (row == m_groupRow)
         return;
     m_groupRow = row;
     m_acting = true;

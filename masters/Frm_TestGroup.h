@@ -50,12 +50,11 @@ protected:
     void ShowExtra() override;
 
 private:
-    // Runs an action that may fill the list again, then puts the current
-    // line where the logic left it and runs the current group's step when
-    // it is due.
+    // Runs an action that may fill the list again (the logic then runs the
+    // current group's step itself) and puts the current line where the
+    // logic left it.
     void Act(const std::function<void()> &action);
-    // The current group's step, when the current line moved or the list
-    // was filled again.
+    // The current group's step, when the current line moved to another row.
     void FollowCurrentGroup();
 
     std::unique_ptr<Ui::Frm_TestGroup> ui;

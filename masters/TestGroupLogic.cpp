@@ -71,7 +71,7 @@ void Logic::FillList(const QString &order)
     Rows = FillLines(QString::fromLatin1(kListSql) + order, {});
     CurrentLine = 0;
     GridChanged();
-    m_stepDue = true;
+    CurrentGroupChanged();
 }
 
 bool Logic::Listed(const QString &typed, int column) const
@@ -183,7 +183,7 @@ void Logic::Deleted()
     // The line goes; the one below it becomes current.
     Rows.remove(CurrentLine);
     GridChanged();
-    m_stepDue = true;
+    CurrentGroupChanged();
 }
 
 // ------------------------------------------------- the current group
@@ -204,11 +204,6 @@ void Logic::CurrentGroupChanged()
     }
     if (!Tests.isEmpty())
         Masters::UpkeepCatalogue(Globel::Deredarion(), Globel::Settings.FirmName);
-}
-
-bool Logic::TakeGroupStepDue()
-{
-    return std::exchange(m_stepDue, false);
 }
 
 bool Logic::TakeTestsChanged()

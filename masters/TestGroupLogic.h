@@ -56,11 +56,10 @@ public:
     void UpdateList();
 
     // The current group changed: its tests are listed, and when it has
-    // any the catalogue's upkeep runs under the firm of the login.
+    // any the catalogue's upkeep runs under the firm of the login. It runs
+    // by itself after every step that fills the list again or takes a line
+    // out of it.
     void CurrentGroupChanged();
-    // Whether the current group's step is due although the current line
-    // may be the same (the list was filled again); reading clears it.
-    bool TakeGroupStepDue();
     // Whether the tests list needs showing again; reading clears it.
     bool TakeTestsChanged();
     // The code of test number `index` of the tests list ("" for none).
@@ -76,7 +75,8 @@ protected:
     void Deleted() override;
 
 private:
-    // The list filled again in that order ("GroupSNo" or "GroupName").
+    // The list filled again in that order ("GroupSNo" or "GroupName"), its
+    // first line current.
     void FillList(const QString &order);
     void ClearBoxes();
     // Whether any line of the list, the blank entry row included, holds
@@ -84,7 +84,6 @@ private:
     bool Listed(const QString &typed, int column) const;
     QString CurrentGroupId() const;
 
-    bool m_stepDue = false;
     bool m_testsChanged = false;
 };
 

@@ -119,7 +119,8 @@ TEST_F(TestGroupLogicTest, AddedGroupIsStoredAndTheListGoesByName)
     EXPECT_TRUE(logic.Fields["Txt_GroupSNo"].isEmpty());
     EXPECT_TRUE(logic.Fields["NewGroupName"].isEmpty());
     EXPECT_EQ(logic.TakeFocus(), "Txt_GroupSNo");
-    EXPECT_TRUE(logic.TakeGroupStepDue());
+    EXPECT_TRUE(logic.TakeTestsChanged()) << "the first group's step";
+    EXPECT_EQ(logic.Tests.size(), 0);  // BIOCHEMISTRY has none
 }
 
 TEST_F(TestGroupLogicTest, UpdateListWritesEachRowByItsGroupId)
