@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 #include <algorithm>
 #include <climits>
+#include <poll.h>
 #include <vector>
 
 namespace Db {
@@ -413,7 +414,7 @@ struct ServerConnection::Impl {
     {
         if (!conn)
             throw Error(Error::Kind::Closed, QStringLiteral("The database connection is not open."));
-        if (PQstatus(conn) == CONNECTION_OK)
+        if (PQstatus(conn) == CONNECTION_OK && (level > 0 || !endedWhileIdle()))
             return;
         if (level > 0)
             throw Error(Error::Kind::Engine, kRolledBack);
@@ -421,6 +422,20 @@ struct ServerConnection::Impl {
         if (PQstatus(conn) != CONNECTION_OK)
             throw serverError(nullptr);
         configure();
+    }
+
+    // Whether the server ended the session while nothing was asked of it (it
+    // was restarted, or its administrator ended the session): what it sent
+    // meanwhile is read before a statement would go into the closed session.
+    bool endedWhileIdle()
+    {
+        for (int reads = 0; reads < 8 && PQstatus(conn) == CONNECTION_OK; ++reads) {
+            pollfd ready{PQsocket(conn), POLLIN, 0};
+            if (::poll(&ready, 1, 0) <= 0)
+                break;
+            PQconsumeInput(conn);
+        }
+        return PQstatus(conn) != CONNECTION_OK;
     }
 
     void configure()

@@ -250,6 +250,21 @@ TEST_F(ServerConnectionTest, AServerGoneInTheMiddleOfASaveLosesTheWholeSaveAndTh
     EXPECT_EQ(codes(), QStringLiteral("C"));
 }
 
+TEST_F(ServerConnectionTest, AServerRestartedWhileTheConnectionWaitedIsNoFailure)
+{
+    add(1, "A");
+    TestDbServer::Stop();
+    TestDbServer::Start();
+    ASSERT_TRUE(TestDbServer::Available());
+    add(2, "B");
+    {
+        Db::Transaction trans(db);
+        add(3, "C");
+        trans.Commit();
+    }
+    EXPECT_EQ(codes(), QStringLiteral("A,B,C"));
+}
+
 TEST(ServerConnection, AnUnreachableServerIsTold)
 {
     Connection db;
