@@ -14,7 +14,9 @@
 // cell-data tables in the one --cell-server names. --copy copies the
 // folder's two files there instead, row for row, and checks the copy.
 // --check and --upgrade with a server check or upgrade the databases there
-// as they do a folder's files.
+// as they do a folder's files; with a folder whose TarvoLab.ini keeps a
+// database on a server ([Database] Server, CellServer), that database is
+// checked or upgraded there.
 //
 // Building a folder also writes the shipped files it lacks (report
 // definitions, ...); --files writes only those.
@@ -30,6 +32,7 @@
 #include "core/schema/ServerCopy.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/InstalledDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,47 +165,74 @@ int ToServer(const QString &folder, const QString &server, const QString &cellSe
     return 0;
 }
 
-// Checks (or upgrades) the laboratory database and the cell data on their
-// servers.
-int CheckServers(const QString &server, const QString &cellServer, bool upgrade)
+// One database to check or upgrade: on a server, or in a file.
+struct Checked {
+    QString label;  // a server's lines begin with it
+    QString server; // its connection string, or
+    QString file;   // the file
+    bool cell = false;
+};
+
+// Checks (or upgrades) each database as the file check does, a server's
+// lines after its label; the last line tells the outcome for name. With no
+// name, each server's outcome follows its own lines. Returns the exit code.
+int CheckOrUpgrade(const QVector<Checked> &targets, bool upgrade, const QString &name = QString())
 {
-    const struct {
-        QString info;
-        bool cell;
-    } targets[] = {{server, false}, {cellServer, true}};
-    bool complete = true;
-    for (const auto &t : targets) {
-        if (t.info.isEmpty())
-            continue;
+    bool complete = true, changed = false;
+    for (const Checked &t : targets) {
+        const QString prefix = t.server.isEmpty() ? QString() : t.label + QStringLiteral(": ");
+        QStringList lines;
+        QString error;
+        bool ok = true;
         try {
             Db::Connection db;
-            db.OpenServer(t.info);
-            if (upgrade) {
-                QStringList changes;
-                QString error;
-                const bool ok = Schema::UpgradeServer(db, t.cell, &changes, &error);
-                for (const QString &c : changes)
-                    Say(stdout, QStringLiteral("%1: %2").arg(t.info, c));
-                if (!ok) {
-                    Say(stderr, QStringLiteral("tarvo-makedb: %1: %2").arg(t.info, error));
-                    return 1;
-                }
-                Say(stdout, QStringLiteral("%1: %2").arg(t.info, changes.isEmpty() ? QStringLiteral("up to date")
-                                                                                    : QStringLiteral("upgraded")));
-            } else {
-                const QStringList problems = Schema::CheckServer(db, t.cell);
-                for (const QString &p : problems)
-                    Say(stdout, QStringLiteral("%1: %2").arg(t.info, p));
-                if (problems.isEmpty())
-                    Say(stdout, QStringLiteral("%1: complete").arg(t.info));
-                complete = complete && problems.isEmpty();
-            }
+            if (!t.server.isEmpty())
+                db.OpenServer(t.server);
+            if (upgrade)
+                ok = t.server.isEmpty() ? Schema::UpgradeFile(t.file, t.cell, &lines, &error)
+                                        : Schema::UpgradeServer(db, t.cell, &lines, &error);
+            else
+                lines = t.server.isEmpty() ? Schema::CheckFile(t.file, t.cell) : Schema::CheckServer(db, t.cell);
         } catch (const Db::Error &e) {
             Say(stderr, QStringLiteral("tarvo-makedb: ") + e.Description());
             return 1;
         }
+        for (const QString &line : lines)
+            Say(stdout, prefix + line);
+        if (!ok) {
+            Say(stderr, QStringLiteral("tarvo-makedb: ") + prefix + error);
+            return 1;
+        }
+        if (upgrade)
+            changed = changed || !lines.isEmpty();
+        else
+            complete = complete && lines.isEmpty();
+        if (name.isEmpty() && (upgrade || lines.isEmpty()))
+            Say(stdout, prefix + (!upgrade ? QStringLiteral("complete")
+                                  : lines.isEmpty() ? QStringLiteral("up to date") : QStringLiteral("upgraded")));
     }
+    if (!name.isEmpty() && (upgrade || complete))
+        Say(stdout, QStringLiteral("%1: %2").arg(name, !upgrade ? QStringLiteral("complete")
+                                                   : changed ? QStringLiteral("upgraded") : QStringLiteral("up to date")));
     return complete ? 0 : 1;
+}
+
+// A folder's two databases where its TarvoLab.ini keeps them: a file below
+// the folder, or the server that [Database] names. Throws Db::Error for a
+// setting that cannot be used.
+QVector<Checked> FolderDatabases(const QString &folder)
+{
+    qputenv("TARVO_PROGRAM_FOLDER", QFile::encodeName(QDir(folder).absolutePath()));
+    QVector<Checked> targets;
+    for (const Db::InstalledData which : {Db::InstalledData::Main, Db::InstalledData::Cell}) {
+        const Db::Location location = Db::InstalledLocation(which);
+        const bool cell = which == Db::InstalledData::Cell;
+        targets.append({QStringLiteral("[Database] ") + location.key, location.server,
+                        cell ? QDir(QDir(folder).filePath(QLatin1String(Schema::CellFolderName))).filePath(QLatin1String(Schema::CellFileName))
+                             : QDir(folder).filePath(QLatin1String(Schema::MainFileName)),
+                        cell});
+    }
+    return targets;
 }
 
 } // namespace
@@ -248,7 +278,12 @@ int main(int argc, char **argv)
     if ((check || upgrade) && (!server.isEmpty() || !cellServer.isEmpty())) {
         if ((check && upgrade) || copy || files || force || demo || !passwordFile.isEmpty() || !folder.isEmpty())
             return Usage();
-        return CheckServers(server, cellServer, upgrade);
+        QVector<Checked> targets;
+        if (!server.isEmpty())
+            targets.append({server, server, QString(), false});
+        if (!cellServer.isEmpty())
+            targets.append({cellServer, cellServer, QString(), true});
+        return CheckOrUpgrade(targets, upgrade);
     }
     if (!server.isEmpty() || copy) {
         if (server.isEmpty() || check || upgrade || files || copy == folder.isEmpty() || (copy && (demo || !passwordFile.isEmpty())))
@@ -273,27 +308,13 @@ int main(int argc, char **argv)
         return Usage();
     if ((check || upgrade) && (force || demo || !passwordFile.isEmpty()))
         return Usage();
-    if (upgrade) {
-        QStringList changes;
-        QString error;
-        const bool ok = Schema::Upgrade(folder, &changes, &error);
-        for (const QString &c : changes)
-            Say(stdout, c);
-        if (!ok) {
-            Say(stderr, QStringLiteral("tarvo-makedb: ") + error);
+    if (check || upgrade) {
+        try {
+            return CheckOrUpgrade(FolderDatabases(folder), upgrade, folder);
+        } catch (const Db::Error &e) {
+            Say(stderr, QStringLiteral("tarvo-makedb: ") + e.Description());
             return 1;
         }
-        Say(stdout, changes.isEmpty() ? QStringLiteral("%1: up to date").arg(folder)
-                                      : QStringLiteral("%1: upgraded").arg(folder));
-        return 0;
-    }
-    if (check) {
-        const QStringList problems = Schema::Check(folder);
-        for (const QString &p : problems)
-            Say(stdout, p);
-        if (problems.isEmpty())
-            Say(stdout, QStringLiteral("%1: complete").arg(folder));
-        return problems.isEmpty() ? 0 : 1;
     }
 
     Schema::FolderOptions options;

@@ -792,28 +792,25 @@ bool BuildProgramFolder(const QString &folder, const FolderOptions &options, QSt
         && place(cellPath, [&](const QString &p) { return BuildCell(p, error); });
 }
 
-QStringList CheckMainFile(const QString &path)
+QStringList CheckFile(const QString &path, bool cell)
 {
     QStringList problems;
     QString error;
     Db expected;
-    if (!ExpectedMain(expected, &error))
+    if (!(cell ? ExpectedCell(expected, &error) : ExpectedMain(expected, &error)))
         return {error};
-    CompareDatabase(path, expected, MainRequiredRows(), &problems);
+    CompareDatabase(path, expected, cell ? CellRequiredRows() : MainRequiredRows(), &problems);
     return problems;
+}
+
+QStringList CheckMainFile(const QString &path)
+{
+    return CheckFile(path, false);
 }
 
 QStringList Check(const QString &folder)
 {
-    QStringList problems = CheckMainFile(MainPath(folder));
-    QString error;
-    {
-        Db expected;
-        if (!ExpectedCell(expected, &error))
-            return problems << error;
-        CompareDatabase(CellPath(folder), expected, CellRequiredRows(), &problems);
-    }
-    return problems;
+    return CheckFile(MainPath(folder), false) + CheckFile(CellPath(folder), true);
 }
 
 QStringList CheckServer(::Db::Connection &server, bool cell)
@@ -907,12 +904,16 @@ bool UpgradeServer(::Db::Connection &server, bool cell, QStringList *changes, QS
     return true;
 }
 
+bool UpgradeFile(const QString &path, bool cell, QStringList *changes, QString *error)
+{
+    Db expected;
+    return (cell ? ExpectedCell(expected, error) : ExpectedMain(expected, error))
+        && UpgradeDatabase(path, expected, changes, error);
+}
+
 bool Upgrade(const QString &folder, QStringList *changes, QString *error)
 {
-    Db expectedMain, expectedCell;
-    return ExpectedMain(expectedMain, error) && ExpectedCell(expectedCell, error)
-        && UpgradeDatabase(MainPath(folder), expectedMain, changes, error)
-        && UpgradeDatabase(CellPath(folder), expectedCell, changes, error);
+    return UpgradeFile(MainPath(folder), false, changes, error) && UpgradeFile(CellPath(folder), true, changes, error);
 }
 
 } // namespace Schema

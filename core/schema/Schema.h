@@ -61,7 +61,9 @@ bool BuildProgramFolder(const QString &folder, const FolderOptions &options,
 // trigger or index whose definition differs from the scripts' (an older
 // database keeps its old ones until Upgrade); empty when all is there.
 QStringList Check(const QString &folder);
-// The same for one main database file at any path (a backup copy).
+// The same for one database file at any path: the main data (a backup
+// copy), or the cell data when cell is set.
+QStringList CheckFile(const QString &path, bool cell);
 QStringList CheckMainFile(const QString &path);
 
 // Brings the saved queries, their triggers and the indexes of both files of
@@ -72,6 +74,8 @@ QStringList CheckMainFile(const QString &path);
 // changes gets one line per object added or replaced. On failure (*error
 // set) the file that failed is left as it was.
 bool Upgrade(const QString &folder, QStringList *changes, QString *error = nullptr);
+// The same for one database file: the main data, or the cell data.
+bool UpgradeFile(const QString &path, bool cell, QStringList *changes, QString *error = nullptr);
 
 // The same two for the laboratory's database on a database server: the
 // main data, or the cell data when cell is set. The check reads the server's

@@ -109,6 +109,29 @@ TEST(MakeDbTool, ChecksAndUpgradesTheDatabasesOnAServer)
     EXPECT_EQ(MakeDb({QStringLiteral("--check"), QStringLiteral("--server"), server}).code, 0);
     // A server and a folder at once is no call of the tool.
     EXPECT_EQ(MakeDb({QStringLiteral("--check"), QStringLiteral("somewhere"), QStringLiteral("--server"), server}).code, 2);
+
+    // A folder whose settings keep its main data on the server: that one is
+    // checked and upgraded there, the cell data in its file.
+    QTemporaryDir dir;
+    ASSERT_EQ(MakeDb({dir.path()}, QStringLiteral("secret")).code, 0);
+    QFile::remove(dir.filePath(QStringLiteral("Data.mdb")));
+    {
+        QSettings ini(dir.filePath(QStringLiteral("TarvoLab.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Database/Server"), server);
+    }
+    {
+        Db::Connection db;
+        db.OpenServer(server);
+        db.ExecuteNative(QStringLiteral("DROP INDEX \"ReceiptByDated\""));
+    }
+    r = MakeDb({QStringLiteral("--check"), dir.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("[Database] Server: missing index: ReceiptByDated"));
+    r = MakeDb({QStringLiteral("--upgrade"), dir.path()});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("[Database] Server: index added: ReceiptByDated\n%1: upgraded\n").arg(dir.path()));
+    r = MakeDb({QStringLiteral("--check"), dir.path()});
+    EXPECT_EQ(r.out, dir.path() + QStringLiteral(": complete\n"));
 }
 
 } // namespace
