@@ -1,6 +1,6 @@
-// The selects the screens and reports send give the same rows from a
-// generated laboratory's files and from their copy on the server (a private
-// one of this test program).
+// The selects the screens and reports send, and the screens' look-ups, give
+// the same rows from a generated laboratory's files and from their copy on
+// the server (a private one of this test program).
 #include "bench/labdata/LabData.h"
 #include "bench/queries/Statements.h"
 #include "core/schema/ServerCopy.h"
@@ -49,25 +49,35 @@ TEST(ServerStatements, TheScreensAndReportsSelectsGiveTheSameRowsOnTheServer)
     ASSERT_TRUE(Schema::CopyToServer(folder.MainDb(), mainServer, false, &error)) << error.toStdString();
     ASSERT_TRUE(Schema::CopyToServer(folder.CellDb(), cellServer, false, &error)) << error.toStdString();
 
+    const auto expectSame = [](Db::Connection &file, Db::Connection &server, const QString &sql, const QVariantList &params) {
+        QString expected, got;
+        try {
+            expected = Described(file.OpenRecordset(sql, params));
+        } catch (const Db::Error &e) {
+            ADD_FAILURE() << "file: " << e.Description().toStdString();
+            return;
+        }
+        try {
+            got = Described(server.OpenRecordset(sql, params));
+        } catch (const Db::Error &e) {
+            ADD_FAILURE() << "server: " << e.Description().toStdString() << "\n" << server.Translate(sql).toStdString();
+            return;
+        }
+        EXPECT_EQ(got.toStdString(), expected.toStdString()) << server.Translate(sql).toStdString();
+    };
     const QueryBench::Values values = QueryBench::Values::Read(main, cell);
     for (const QueryBench::Statement &s : QueryBench::Statements()) {
         SCOPED_TRACE(s.where);
-        const QVariantList params = s.params(values);
-        Db::Connection &file = s.cell ? cell : main;
-        Db::Connection &server = s.cell ? cellServer : mainServer;
-        QString expected, got;
-        try {
-            expected = Described(file.OpenRecordset(s.sql, params));
-        } catch (const Db::Error &e) {
-            ADD_FAILURE() << "file: " << e.Description().toStdString();
-            continue;
-        }
-        try {
-            got = Described(server.OpenRecordset(s.sql, params));
-        } catch (const Db::Error &e) {
-            ADD_FAILURE() << "server: " << e.Description().toStdString() << "\n" << server.Translate(s.sql).toStdString();
-            continue;
-        }
-        EXPECT_EQ(got.toStdString(), expected.toStdString()) << server.Translate(s.sql).toStdString();
+        expectSame(s.cell ? cell : main, s.cell ? cellServer : mainServer, s.sql, s.params(values));
+    }
+    // The look-ups of the entry screens (F1), with the texts the screen
+    // puts in.
+    for (Db::Recordset help = main.OpenRecordset(QStringLiteral("Select frmName, Ctlname, Sql From Help")); !help.Eof();
+         help.MoveNext()) {
+        SCOPED_TRACE((help.Value(0).toString() + '.' + help.Value(1).toString()).toStdString());
+        const QString sql = help.Value(2).toString()
+                                .replace(QLatin1String("\"&Dated&\""), values.day.toString(QStringLiteral("M/d/yyyy")))
+                                .replace(QLatin1String("\"&Ccode&\""), QLatin1String("C01"));
+        expectSame(main, mainServer, sql, {});
     }
 }

@@ -182,6 +182,8 @@ TEST_F(ServerDialectTest, TheDialectsFunctionsGiveTheSameValuesOnBothEngines)
          "From Booking Where Dated Is Not Null Order By BookingID", {}, ""},
         {"Select DateAdd('x', 1, Dated) From Booking", {}, "Invalid interval 'x' in DateAdd"},
         {"Select DateDiff('d', Dated, Dated, 9) From Booking Where BookingID = 1", {}, "Invalid argument to DateDiff"},
+        {"Select DateAdd('yyyy', 9000, Dated) From Booking Where BookingID = 1", {}, "Date out of range in DateAdd"},
+        {"Select String(-1, 'x') From Booking Where BookingID = 1", {}, "Invalid argument to String"},
         // InStr with its start and compare.
         {"Select InStr(Patient, 'A') As A, InStr(2, Patient, 'a') As B, InStr(1, Patient, 'A', 0) As C, "
          "InStr(1, Patient, 'a', 1) As D, InStr(9, Patient, 'a') As E, InStr(Patient, '') As F, InStr(3, Patient, '') As G, "
