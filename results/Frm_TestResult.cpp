@@ -84,7 +84,7 @@ Frm_TestResult::Frm_TestResult(QWidget *parent) : Entry::Screen(parent), ui(new 
     host.mode = [this] { return m_logic.EntryModeText(); };
     host.remark = [this] { return ui->Txt_input->Text().isEmpty() ? QString() : ui->Txt_input->TextRTF(); };
     host.pictures = [this]() -> std::optional<Results::HistogramPictures> {
-        const std::optional<AnalyserHandOver> &values = m_logic.HandedOver();
+        const AnalyserHandOver *values = m_logic.HandedOverFor(ui->BookingID->text());
         if (!values)
             return std::nullopt;
         return Results::HistogramPictures{values->Graph(1), values->Graph(2), values->Graph(3)};
@@ -208,6 +208,7 @@ void Frm_TestResult::Viewdoc(const AnalyserHandOver &values, const QString &regN
     if (ui->BookingID->text().trimmed().isEmpty())
         return;
     Run([this, &values] {
+        m_logic.EnteredInto(m_logic.Fields["BookingID"]);
         FlexGrid *grid = Sheet()->Grid();
         QLineEdit *editor = Sheet()->Editor();
         QStringList formulas;

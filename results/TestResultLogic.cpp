@@ -177,7 +177,15 @@ void TestResultLogic::Refresh()
     Logic::Refresh();
     Fields["Dated"] = dated;
     m_values.reset();
+    m_valuesBooking.clear();
     Focus(QStringLiteral("RegNo"));
+}
+
+const AnalyserHandOver *TestResultLogic::HandedOverFor(const QString &bookingId) const
+{
+    if (!m_values || m_valuesBooking.isEmpty() || m_valuesBooking != bookingId.trimmed())
+        return nullptr;
+    return &*m_values;
 }
 
 QVector<TestResultLogic::Placement> TestResultLogic::Placements(const QStringList &formulas,

@@ -87,9 +87,18 @@ public:
     void Refresh() override;
 
     // The analyser values handed over by the cell-counter data screen,
-    // kept for the histogram print until Refresh.
-    void KeepValues(const AnalyserHandOver &values) { m_values = values; }
+    // kept for the histogram print until Refresh, and the booking they were
+    // entered into (none until EnteredInto).
+    void KeepValues(const AnalyserHandOver &values)
+    {
+        m_values = values;
+        m_valuesBooking.clear();
+    }
+    void EnteredInto(const QString &bookingId) { m_valuesBooking = bookingId.trimmed(); }
     const std::optional<AnalyserHandOver> &HandedOver() const { return m_values; }
+    // The handed-over values when they were entered into this booking:
+    // another booking loaded since takes none of their pictures.
+    const AnalyserHandOver *HandedOverFor(const QString &bookingId) const;
 
     // Where each handed-over value goes: for each value in order, the first
     // sheet row (1-based, formulas[0] is row 1) whose formula symbol equals
@@ -108,6 +117,7 @@ protected:
 private:
     std::optional<QDate> Dated() const;
     std::optional<AnalyserHandOver> m_values;
+    QString m_valuesBooking;
 };
 
 } // namespace Results

@@ -514,6 +514,21 @@ TEST_F(FrmTestResultTest, F11StoresThePicturesHandedOverWithTheValuesUntilRefres
     EXPECT_EQ(SheetRows(), 2);  // Cancel refreshed: the values are gone with the screen's booking
     EXPECT_FALSE(form->Logic().HandedOver());
 
+    // Values entered into one booking give no pictures to the next one loaded.
+    AddBooking(96, 3, Today, {0});
+    form->Viewdoc(AnalyserHandOver({{"WBC", "6.1"}}, picture(qRgb(255, 0, 0)), QImage(), QImage()), "2");
+    Box("RegNo")->setText("3");
+    Box("RegNo")->setFocus();
+    Enter();
+    ASSERT_EQ(Box("BookingID")->text(), "96");
+    Type("6.1");
+    Enter();
+    prompter.Answer(Forms::Answer::Yes);
+    prompter.Answer(Forms::Answer::Cancel);
+    Key(Qt::Key_F11);
+    EXPECT_EQ(ReadBack("Select TestValue From TestResult Where BookingID = 96 And ItemOrder = 1"), "6.1") << Boxes();
+    EXPECT_EQ(ReadBack("Select Count(*) From GRPHisto Where BookingID = 96"), "0");
+
     // Without handed-over values the histogram print stores no pictures.
     Exec("Delete From GRPHisto");
     Box("RegNo")->setText("2");
