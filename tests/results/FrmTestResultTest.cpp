@@ -7,6 +7,7 @@
 #include "core/GlobelStartup.h"
 #include "core/widgets/Frm_Date.h"
 #include "platform/forms/MaskedBox.h"
+#include "platform/forms/StackedButton.h"
 #include "platform/print/PrintBackend.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
@@ -128,6 +129,15 @@ TEST_F(FrmTestResultTest, OpensEmptyAndLoadsABookingByItsRegistrationNumber)
         EXPECT_TRUE(form->findChild<QWidget *>(name)->isHidden()) << name;
     EXPECT_TRUE(form->findChild<QPushButton *>("Cmd_CellData")->isEnabled());
     EXPECT_EQ(SheetRows(), 2);
+
+    // The tall narrow "Comment" button: every letter of its caption, one a
+    // line, within the button.
+    auto *help = form->findChild<StackedButton *>("Help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), "Comment");
+    const QFontMetrics letters(StackedButton::FittingFont(help->font(), help->text(), help->CaptionArea()));
+    EXPECT_LE(letters.height() * 7, help->CaptionArea().height());
+    EXPECT_LE(letters.horizontalAdvance(QLatin1Char('m')), help->CaptionArea().width());
 
     // Digits only in the two number boxes.
     Type("3x.");
