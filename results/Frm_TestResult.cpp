@@ -277,34 +277,37 @@ void Frm_TestResult::Cmd_Delete_Click()
 
 void Frm_TestResult::Cmd_Search_Click()
 {
-    std::optional<BookingList> list;
-    Run([this, &list] { list = m_logic.DayList(); });
-    PickBooking(list);
+    PickBooking([this] { return m_logic.DayList(); });
 }
 
 void Frm_TestResult::Cmd_CellData_Click()
 {
-    auto &registry = Forms::ScreenRegistry::Instance();
-    if (!registry.IsRegistered(QStringLiteral("Frm_CellData")))
-        return;
-    if (QWidget *cellData = registry.Show(QStringLiteral("Frm_CellData")))
+    if (QWidget *cellData = ShowCellData())
         if (QWidget *regNo = Forms::FindControl(cellData, QStringLiteral("RegNo")))
             Forms::SetControlText(regNo, ui->RegNo->text());
 }
 
+Frm_CellData *Frm_TestResult::ShowCellData()
+{
+    return Forms::ScreenRegistry::Instance().ShowAs<Frm_CellData>(QStringLiteral("Frm_CellData"));
+}
+
 // ------------------------------------------------------------ the lists
 
-void Frm_TestResult::PickBooking(const std::optional<BookingList> &list)
+bool Frm_TestResult::PickBooking(const std::function<std::optional<BookingList>()> &listing)
 {
+    std::optional<BookingList> list;
+    Run([&list, &listing] { list = listing(); });
     if (!list)
-        return;
+        return false;
     for (int col : list->hiddenCols)
         Globel::SetBrowseColWidth(col, 5);
     const auto row = Globel::PickRow(list->sql, list->params, list->caption, list->defaultCol);
     if (!row)
-        return;
+        return false;
     Run([this, &list, &row] { m_logic.Choose(*list, *row); });
     RegNo_KeyDown(KeyEnter, 0);
+    return true;
 }
 
 void Frm_TestResult::F3(QWidget *control)
@@ -313,22 +316,14 @@ void Frm_TestResult::F3(QWidget *control)
     if (!box || box == Sheet()->Editor() || box->text().trimmed().isEmpty()
         || !TestResultLogic::Searchable(control->objectName()))
         return;
-    Frm_Date range(this);
-    const QDate today = Globel::Today();
-    range.Msk_FromDate()->SetText(Values::ScreenDateText(today.addDays(-7)));
-    range.Msk_ToDate()->SetText(Values::ScreenDateText(today));
-    range.exec();
-    if (!Globel::RangeChosen)
+    const auto period = Frm_Date::AskPeriod(this, 7);
+    if (!period)
         return;
-    const QDate from = Values::ParseScreenDate(range.Msk_FromDate()->text()).value_or(QDate());
-    const QDate to = Values::ParseScreenDate(range.Msk_ToDate()->text()).value_or(QDate());
-    std::optional<BookingList> list;
-    Run([&] {
-        list = m_logic.FilterList(control->objectName(), box->text(), from, to, Globel::RangeFromDate,
-                                  Globel::RangeToDate);
+    const bool chosen = PickBooking([&] {
+        return m_logic.FilterList(control->objectName(), box->text(), period->from, period->to,
+                                  Globel::RangeFromDate, Globel::RangeToDate);
     });
-    PickBooking(list);
-    if (list)
+    if (chosen)
         ui->RegNo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -358,26 +353,21 @@ void Frm_TestResult::F12()
 
 bool Frm_TestResult::FunctionKey(QWidget *control, int key)
 {
-    std::optional<BookingList> list;
     switch (key) {
     case Qt::Key_F1:
-        Run([this, &list] { list = m_logic.IncompleteList(); });
-        PickBooking(list);
+        PickBooking([this] { return m_logic.IncompleteList(); });
         return true;
     case Qt::Key_F2:
-        Run([this, &list] { list = m_logic.CompletedList(); });
-        PickBooking(list);
+        PickBooking([this] { return m_logic.CompletedList(); });
         return true;
     case Qt::Key_F3:
         F3(control);
         return true;
     case Qt::Key_F4:
-        Run([this, &list] { list = m_logic.DueTodayList(); });
-        PickBooking(list);
+        PickBooking([this] { return m_logic.DueTodayList(); });
         return true;
     case Qt::Key_F10:
-        Cmd_CellData_Click();
-        if (auto *cellData = Forms::ScreenRegistry::Instance().ShowAs<Frm_CellData>(QStringLiteral("Frm_CellData")))
+        if (Frm_CellData *cellData = ShowCellData())
             cellData->OpenForRegNo(ui->RegNo->text());
         return true;
     case Qt::Key_F11:

@@ -16,8 +16,10 @@
 #include "results/ResultSaving.h"
 #include "results/TestResultLogic.h"
 
+#include <functional>
 #include <memory>
 
+class Frm_CellData;
 class QPushButton;
 class ResultPart;
 class ResultSheet;
@@ -67,7 +69,11 @@ protected:
 private:
     void Activate();
     bool FunctionKey(QWidget *control, int key);
-    void PickBooking(const std::optional<Results::BookingList> &list);
+    // The list made by `listing` (in the guarded place) in the pick list; a
+    // chosen row into the boxes, then the registration-number loader. True
+    // when a row was chosen.
+    bool PickBooking(const std::function<std::optional<Results::BookingList>()> &listing);
+    Frm_CellData *ShowCellData();
     void F3(QWidget *control);
     void F12();
     void FocusMoved(QWidget *from, QWidget *to);

@@ -31,20 +31,25 @@ Entry::Bindings TestResultBindings()
     return b;
 }
 
-// A list of the day's bookings by a condition on their booked tests.
-BookingList DayBookings(const QString &testCondition, const QDate &day, const QString &caption)
+// A list of the day's bookings by a condition on their booked tests, and
+// the mode a choice sets; nothing while the date box holds no date.
+std::optional<BookingList> DayBookings(const QString &testCondition, const std::optional<QDate> &day,
+                                       const char *caption, Entry::Mode mode)
 {
+    if (!day)
+        return std::nullopt;
     BookingList list;
     list.sql = QStringLiteral(
                    "Select Distinct Booking.BookingID, Booking.Dated, Booking.BookingCode, Booking.RegNo, "
                    "Booking.Patient, Booking.Doctor From Booking Inner Join BookingItem On Booking.BookingID = "
                    "BookingItem.BookingID Where Booking.Dated = ? And ")
                + testCondition + QStringLiteral(" Order By Booking.Dated Desc, Booking.RegNo");
-    list.params = {day};
-    list.caption = caption;
+    list.params = {*day};
+    list.caption = QLatin1String(caption);
     list.defaultCol = 4;
     list.hiddenCols = {0, 1, 2};
     list.takes = DayListTakes;
+    list.mode = mode;
     return list;
 }
 
@@ -59,24 +64,14 @@ std::optional<QDate> TestResultLogic::Dated() const
 
 std::optional<BookingList> TestResultLogic::IncompleteList() const
 {
-    const auto day = Dated();
-    if (!day)
-        return std::nullopt;
-    BookingList list = DayBookings(QStringLiteral("BookingItem.IsOk <> 1"), *day, QLatin1String(Text::IncompleteCaption));
-    list.mode = Entry::Mode::Add;
-    return list;
+    return DayBookings(QStringLiteral("BookingItem.IsOk <> 1"), Dated(), Text::IncompleteCaption, Entry::Mode::Add);
 }
 
 std::optional<BookingList> TestResultLogic::CompletedList() const
 {
-    const auto day = Dated();
-    if (!day)
-        return std::nullopt;
-    BookingList list = DayBookings(QStringLiteral("Not Exists (Select BookingID From BookingItem As Pending "
-                                                  "Where Pending.BookingID = Booking.BookingID And Pending.IsOk = 0)"),
-                                   *day, QLatin1String(Text::CompletedCaption));
-    list.mode = Entry::Mode::Edit;
-    return list;
+    return DayBookings(QStringLiteral("Not Exists (Select BookingID From BookingItem As Pending "
+                                      "Where Pending.BookingID = Booking.BookingID And Pending.IsOk = 0)"),
+                       Dated(), Text::CompletedCaption, Entry::Mode::Edit);
 }
 
 std::optional<BookingList> TestResultLogic::DayList() const

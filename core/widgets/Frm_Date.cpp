@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include "core/Clock.h"
 #include "core/widgets/GlobelKeys.h"
 #include "core/GlobelMessages.h"
 #include "core/widgets/GlobelTheme.h"
@@ -112,4 +113,21 @@ void Frm_Date::Cmd_Cancel_Click()
     Globel::RangeFromDate.clear();
     Globel::RangeToDate.clear();
     Globel::RangeChosen = false;
+}
+
+std::optional<Frm_Date::Period> Frm_Date::AskPeriod(QWidget *parent, int daysBack)
+{
+    Frm_Date range(parent);
+    const QDate today = Globel::Today();
+    range.Msk_FromDate()->SetText(Values::ScreenDateText(today.addDays(-daysBack)));
+    range.Msk_ToDate()->SetText(Values::ScreenDateText(today));
+    // Closed any other way than by OK (Esc, the window's close box), the
+    // dialog leaves the shared period of an earlier OK as it was.
+    if (range.exec() != QDialog::Accepted || !Globel::RangeChosen)
+        return std::nullopt;
+    const auto from = Values::ParseScreenDate(range.Msk_FromDate()->text());
+    const auto to = Values::ParseScreenDate(range.Msk_ToDate()->text());
+    if (!from || !to)
+        return std::nullopt;
+    return Period{*from, *to};
 }

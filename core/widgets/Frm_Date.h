@@ -4,10 +4,12 @@
 // below. Callers may preset Msk_FromDate and/or Msk_ToDate (dd/mm/yyyy)
 // after constructing the dialog and before exec(); the dialog's own default
 // (the to-date today) is applied in the constructor, so a preset replaces it.
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class MaskedBox;
 
@@ -47,6 +49,15 @@ class Frm_Date : public QDialog {
 public:
     explicit Frm_Date(QWidget *parent = nullptr);
     ~Frm_Date() override;
+
+    // The dialog run modally, preset from `daysBack` days before today to
+    // today: the two dates chosen (the literals are in RangeFromDate and
+    // RangeToDate); nothing after Cancel or when a box holds no date.
+    struct Period {
+        QDate from;
+        QDate to;
+    };
+    static std::optional<Period> AskPeriod(QWidget *parent, int daysBack);
 
     MaskedBox *Msk_FromDate() const;
     MaskedBox *Msk_ToDate() const;

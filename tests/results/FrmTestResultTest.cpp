@@ -241,17 +241,21 @@ TEST_F(FrmTestResultTest, F3SearchesTheFocusedBoxOverTheLastSevenDays)
     form = Open();
     ASSERT_NE(form, nullptr) << Boxes();
 
-    // The date dialog confirmed as it was preset: seven days back to today.
-    auto confirmDates = [](bool ok, QString *from) {
-        QTimer::singleShot(0, [ok, from] {
+    // The date dialog confirmed as it was preset (seven days back to
+    // today), cancelled, or shut by its window's close box.
+    enum class Close { Ok, Cancel, Box };
+    auto confirmDates = [](Close how, QString *from) {
+        QTimer::singleShot(0, [how, from] {
             auto *dialog = qobject_cast<Frm_Date *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             *from = dialog->Msk_FromDate()->text();
-            if (ok)
+            if (how == Close::Ok)
                 dialog->Cmd_OK_Click();
-            else
+            else if (how == Close::Cancel)
                 dialog->Cmd_Cancel_Click();
+            else
+                dialog->close();
         });
     };
     Box("Patient")->setFocus();
@@ -259,7 +263,7 @@ TEST_F(FrmTestResultTest, F3SearchesTheFocusedBoxOverTheLastSevenDays)
     QString from;
     QStringList listed;
     int column = -1;
-    confirmDates(true, &from);
+    confirmDates(Close::Ok, &from);
     QTimer::singleShot(0, [&] { ListWhenOpen(&listed, "31", &column); });
     Key(Qt::Key_F3);
     BackToMain();
@@ -270,23 +274,25 @@ TEST_F(FrmTestResultTest, F3SearchesTheFocusedBoxOverTheLastSevenDays)
     EXPECT_EQ(Box("Dated")->text(), "03/03/2026");
     EXPECT_EQ(Focused(), "RegNo");
 
-    // A cancelled dialog searches nothing.
-    Box("Patient")->setText("ram*lal");
-    Box("Patient")->setFocus();
-    listed.clear();
-    from.clear();
-    confirmDates(false, &from);
-    QTimer::singleShot(0, [&] { ListWhenOpen(&listed, "31"); });
-    Key(Qt::Key_F3);
-    BackToMain();
-    QApplication::processEvents();
-    EXPECT_EQ(from, "03/03/2026");
-    EXPECT_TRUE(listed.isEmpty());
+    // A dialog closed without OK searches nothing, also after an earlier OK.
+    for (const Close how : {Close::Box, Close::Cancel}) {
+        Box("Patient")->setText("ram*lal");
+        Box("Patient")->setFocus();
+        listed.clear();
+        from.clear();
+        confirmDates(how, &from);
+        QTimer::singleShot(0, [&] { ListWhenOpen(&listed, "31"); });
+        Key(Qt::Key_F3);
+        BackToMain();
+        QApplication::processEvents();
+        EXPECT_EQ(from, "03/03/2026");
+        EXPECT_TRUE(listed.isEmpty()) << int(how);
+    }
 
     // Boxes other than the four, and the cell editor, ask for no period.
     form->findChild<QWidget *>("Dated")->setFocus();
     from.clear();
-    confirmDates(false, &from);
+    confirmDates(Close::Cancel, &from);
     Key(Qt::Key_F3);
     QApplication::processEvents();
     EXPECT_TRUE(from.isEmpty());
