@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerConnection.h"
 
 #include <QHash>
 #include <QSet>
@@ -323,7 +324,7 @@ QStringList Trigger(const Catalogue &catalogue, const QVector<Token> &t, const Q
                            "  IF tarvo_changed = 0 THEN RETURN NULL; END IF;\n  RETURN %3;\nEND $tarvo$")
                 .arg(function, body.join(QStringLiteral("\n  ")),
                      event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW"),
-                     QLatin1String(TriggerRowsSetting)),
+                     QLatin1String(Db::ServerConnection::kTriggerRowsSetting)),
             QStringLiteral("CREATE TRIGGER %1 INSTEAD OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
                 .arg(function, event, Quoted(view->name)),
             Comment(QStringLiteral("TRIGGER %1 ON %2").arg(function, Quoted(view->name)), sql)};

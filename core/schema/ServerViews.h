@@ -7,8 +7,9 @@
 // INSTEAD OF trigger becomes a trigger function of the same name with the
 // trigger's statements; the row of the view counts as changed only when one
 // of them changed a row, and the rows they change are added up in the
-// session's setting TriggerRowsSetting (the file counts the rows a trigger
-// changes, the server the rows of the view).
+// session's setting that the connection reads for the count of a statement
+// on the view (the file counts the rows a trigger changes, the server the
+// rows of the view).
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,6 @@ class Connection;
 }
 
 namespace Schema {
-
-inline const char *const TriggerRowsSetting = "tarvo.trigger_rows";
 
 // Each view, trigger and index made on the server keeps the file's
 // definition it was made from as its comment, which the schema check and

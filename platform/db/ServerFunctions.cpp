@@ -812,14 +812,16 @@ END $$;
 -- # one digit, [list], [!list]), without regard to case.
 -- (Worked out under a collation of its own: regular expressions do not take
 -- the case-blind one.)
-CREATE OR REPLACE FUNCTION jet_like_c(s text, pattern text) RETURNS boolean LANGUAGE plpgsql IMMUTABLE AS $$
+-- The pattern as a regular expression, worked out once for a statement
+-- whose pattern is a value of its own (jet_like is taken into the
+-- statement, where the server works out what is constant before it runs).
+CREATE OR REPLACE FUNCTION jet_like_pattern(pattern text) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT AS $$
 DECLARE
   re text := '^';
   i integer := 1;
   c text;
   inList boolean := false;
 BEGIN
-  IF s IS NULL OR pattern IS NULL THEN RETURN NULL; END IF;
   WHILE i <= length(pattern) LOOP
     c := substr(pattern, i, 1);
     IF inList THEN
@@ -837,10 +839,13 @@ BEGIN
     END IF;
     i := i + 1;
   END LOOP;
-  RETURN s ~* (re || '$');
+  IF inList THEN
+    RAISE EXCEPTION 'Invalid pattern in Like: ''%''', pattern USING ERRCODE = '22025';
+  END IF;
+  RETURN re || '$';
 END $$;
 CREATE OR REPLACE FUNCTION jet_like(s text, pattern text) RETURNS boolean LANGUAGE sql IMMUTABLE AS
-$$ SELECT jet_like_c(s COLLATE "C", pattern COLLATE "C") $$;
+$$ SELECT (s COLLATE "C") ~* jet_like_pattern(pattern COLLATE "C") $$;
 
 CREATE OR REPLACE FUNCTION jet_first_step(kept anyelement, v anyelement) RETURNS anyelement LANGUAGE sql IMMUTABLE STRICT AS
 $$ SELECT kept $$;

@@ -489,3 +489,38 @@ TEST_F(FrmTestResultTest, DeleteRemovesTheResultsAndF1ListsTheBookingAgain)
     EXPECT_EQ(Focused(), "RegNo");
     EXPECT_EQ(ListBy(Qt::Key_F1, "RegNo"), QStringList({"91"}));
 }
+
+TEST_F(FrmTestResultTest, F11StoresThePicturesHandedOverWithTheValuesUntilRefresh)
+{
+    AddBooking(95, 2, Today, {0});
+    form = Open();
+    ASSERT_NE(form, nullptr) << Boxes();
+    auto picture = [](QRgb colour) {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    form->Viewdoc(AnalyserHandOver({{"WBC", "7.2"}}, picture(qRgb(255, 0, 0)), picture(qRgb(0, 255, 0)),
+                                   picture(qRgb(0, 0, 255))),
+                  "2");
+    prompter.Answer(Forms::Answer::Yes);     // " Do you want to save this entry "
+    prompter.Answer(Forms::Answer::Cancel);  // the print question
+    Key(Qt::Key_F11);
+    EXPECT_EQ(ReadBack("Select Count(*) From GRPHisto Where BookingID = 95 And WBC Is Not Null And RBC Is Not Null "
+                       "And PLT Is Not Null"),
+              "1")
+        << Boxes();
+    EXPECT_EQ(ReadBack("Select TestValue From TestResult Where BookingID = 95 And ItemOrder = 1"), "7.2");
+    EXPECT_EQ(SheetRows(), 2);  // Cancel refreshed: the values are gone with the screen's booking
+    EXPECT_FALSE(form->Logic().HandedOver());
+
+    // Without handed-over values the histogram print stores no pictures.
+    Exec("Delete From GRPHisto");
+    Box("RegNo")->setText("2");
+    Box("RegNo")->setFocus();
+    Enter();
+    prompter.Answer(Forms::Answer::Yes);
+    prompter.Answer(Forms::Answer::Cancel);
+    Key(Qt::Key_F11);
+    EXPECT_EQ(ReadBack("Select Count(*) From GRPHisto"), "0") << Boxes();
+}

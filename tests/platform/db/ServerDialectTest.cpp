@@ -200,6 +200,8 @@ TEST_F(ServerDialectTest, TheDialectsFunctionsGiveTheSameValuesOnBothEngines)
          {QStringLiteral("5"), QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2024, 12, 1)}, ""},
         {"Select Patient - 1 From Booking", {}, "Data type mismatch in - of 'Adams'"},
         {"Select BookingID From Booking Where Patient Like 'a_am%' Order By 1", {}, ""},
+        {"Select BookingID From Booking Where Patient Like ? Order By 1", {QStringLiteral("[a-c]*")}, ""},
+        {"Select BookingID From Booking Where Patient Like '[ab'", {}, "Invalid pattern in Like: '[ab'"},
         {"Select CStr(Amount / 3) As A, Amount / 3 & '' As B, Val(Notes) As C From Booking Order By BookingID", {}, ""},
     };
     for (const auto &c : cases)
