@@ -12,6 +12,23 @@ DO $$ BEGIN
 EXCEPTION WHEN duplicate_object THEN NULL;
 END $$;
 
+-- Functions whose result has another type than in an earlier version are
+-- made again (the copy drops what is made of them first).
+DO $$
+DECLARE
+  f record;
+BEGIN
+  FOR f IN SELECT p.oid::regprocedure AS signature FROM pg_catalog.pg_proc p
+           JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
+           WHERE n.nspname = current_schema()
+             AND (p.oid::regprocedure::text, p.prorettype::regtype::text) IN
+                 (('jet_int(double precision)', 'double precision'), ('jet_fix(double precision)', 'double precision'),
+                  ('jet_cint(double precision)', 'integer'), ('jet_clng(double precision)', 'integer'))
+  LOOP
+    EXECUTE 'DROP FUNCTION ' || f.signature || ' CASCADE';
+  END LOOP;
+END $$;
+
 CREATE OR REPLACE FUNCTION jet_fail(message text) RETURNS double precision LANGUAGE plpgsql AS
 $$ BEGIN RAISE EXCEPTION '%', message USING ERRCODE = '22012'; END $$;
 -- A failure where a value of the model's type is due.
@@ -123,11 +140,17 @@ CREATE OR REPLACE FUNCTION jet_cdate(v timestamp) RETURNS timestamp LANGUAGE sql
 CREATE OR REPLACE FUNCTION jet_cdate(v text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$ SELECT CASE WHEN v IS NULL THEN NULL
               ELSE coalesce(jet_text_date(v), jet_fail_as('Data type mismatch in CDate of ''' || v || '''', NULL::timestamp)) END $$;
-CREATE OR REPLACE FUNCTION jet_clng(v double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS
-$$ SELECT jet_even(v)::integer $$;
-CREATE OR REPLACE FUNCTION jet_cint(v double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS
-$$ SELECT jet_even(v)::integer $$;
--- Int and Fix give whole numbers, as the files keep them.
+-- CInt and CLng round a half to the even neighbour, within the 64-bit
+-- range the files keep whole numbers in.
+CREATE OR REPLACE FUNCTION jet_whole(v double precision, function text) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN v IS NULL THEN NULL
+              WHEN v = 'NaN'::double precision OR abs(jet_even(v)) >= 9.2233720368547758e18
+                THEN jet_fail_as('Overflow in ' || function, 0::bigint)
+              ELSE jet_even(v)::bigint END $$;
+CREATE OR REPLACE FUNCTION jet_clng(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT jet_whole(v, 'CLng') $$;
+CREATE OR REPLACE FUNCTION jet_cint(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT jet_whole(v, 'CInt') $$;
 CREATE OR REPLACE FUNCTION jet_int(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
 $$ SELECT floor(v)::bigint $$;
 CREATE OR REPLACE FUNCTION jet_fix(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS

@@ -184,6 +184,8 @@ TEST_F(ServerDialectTest, TheDialectsFunctionsGiveTheSameValuesOnBothEngines)
         {"Select DateDiff('d', Dated, Dated, 9) From Booking Where BookingID = 1", {}, "Invalid argument to DateDiff"},
         {"Select DateAdd('yyyy', 9000, Dated) From Booking Where BookingID = 1", {}, "Date out of range in DateAdd"},
         {"Select String(-1, 'x') From Booking Where BookingID = 1", {}, "Invalid argument to String"},
+        {"Select CLng(Amount * 1E+7) As A, CInt(2.5) As B, CInt(-3.5) As C From Booking Where BookingID = 1", {}, ""},
+        {"Select CInt(1E+20) From Booking Where BookingID = 1", {}, "Overflow in CInt"},
         // InStr with its start and compare.
         {"Select InStr(Patient, 'A') As A, InStr(2, Patient, 'a') As B, InStr(1, Patient, 'A', 0) As C, "
          "InStr(1, Patient, 'a', 1) As D, InStr(9, Patient, 'a') As E, InStr(Patient, '') As F, InStr(3, Patient, '') As G, "
@@ -248,4 +250,21 @@ TEST_F(ServerDialectTest, ValuesChangeKindAsOnTheFile)
     };
     for (const auto &c : cases)
         expectSameRows(c.sql, {}, c.failure);
+}
+
+// The functions are made again over those of an earlier version whose
+// results had other types.
+TEST(ServerFunctions, TheScriptReplacesFunctionsOfAnEarlierVersion)
+{
+    TARVO_REQUIRE_DB_SERVER();
+    Connection server;
+    server.OpenServer(TestDbServer::FreshDatabase());
+    server.ExecuteScript(QStringLiteral(
+        "CREATE FUNCTION jet_int(v double precision) RETURNS double precision LANGUAGE sql AS $$ SELECT floor(v) $$;"
+        "CREATE FUNCTION jet_clng(v double precision) RETURNS integer LANGUAGE sql AS $$ SELECT round(v)::integer $$;"));
+    ASSERT_NO_THROW(server.ExecuteScript(Db::ServerFunctionsScript()));
+    ASSERT_NO_THROW(server.ExecuteScript(Db::ServerFunctionsScript()));
+    const Db::Recordset rs = server.OpenRecordset(QStringLiteral("Select Int(2.5) As I, CLng(5E+9) As L"));
+    EXPECT_EQ(rs.Value(0).toLongLong(), 2);
+    EXPECT_EQ(rs.Value(1).toLongLong(), 5000000000LL);
 }
