@@ -29,9 +29,10 @@ namespace Schema {
 // Throws Db::Error(Translation) naming what it cannot write.
 QStringList ServerDefinition(const QString &fileSql, Db::Connection &server);
 
-// The server's statements for an index of the file on the columns of table.
+// The server's statements for an index of the file on the columns of table
+// (the rows its condition names, when it has one).
 QStringList ServerIndex(const QString &name, const QString &table, bool unique, const QStringList &columns,
-                        const QString &fileSql);
+                        const QString &fileSql, Db::Connection &server);
 
 // The names of the file's views in the order they were made.
 QStringList FileViews(Db::Connection &file);
