@@ -54,7 +54,7 @@ protected:
     }
     // The statement gives the same rows, column names and type codes on
     // both engines, or (a failure given) fails on both with that description.
-    void expectSameRows(const char *statement, const QVariantList &params = {}, const char *failure = "")
+    void expectSameRows(const char *statement, const QVariantList &params = {}, const char *failure = "", bool sameTypes = true)
     {
         const QString sql = QString::fromUtf8(statement);
         QString rows[2], failures[2];
@@ -81,7 +81,8 @@ protected:
         EXPECT_EQ(failures[1].toStdString(), failures[0].toStdString()) << statement << "\n" << translated.toStdString();
         EXPECT_EQ(rows[1].toStdString(), rows[0].toStdString()) << statement << "\n" << translated.toStdString();
         EXPECT_EQ(names[1], names[0]) << statement;
-        EXPECT_EQ(types[1], types[0]) << statement;
+        if (sameTypes)
+            EXPECT_EQ(types[1], types[0]) << statement;
     }
 
     QTemporaryDir dir;
@@ -250,6 +251,11 @@ TEST_F(ServerDialectTest, ValuesChangeKindAsOnTheFile)
     };
     for (const auto &c : cases)
         expectSameRows(c.sql, {}, c.failure);
+    // A choice between a text and a number: the file's column holds both
+    // (typed as either), the server's their texts.
+    expectSameRows("Select IIf(Age > 35, 'old', Age) As A, Nz(Age, '') As B, Switch(Age > 35, Amount, True, '-') As C, "
+                   "Choose(BookingID, 'one', 2, 'three') As D From Booking Order By BookingID",
+                   {}, "", false);
 }
 
 // The functions are made again over those of an earlier version whose
