@@ -172,19 +172,19 @@ public:
     {
         QStringList out;
         for (int i = 0; i < m_t.size(); ++i) {
-            const QString piece = Piece(i);
+            const QString written = Written(i);
             // A qualified name is written without spaces around its dot.
             if (!out.isEmpty() && (m_t[i].IsSymbol(".") || m_t[i - 1].IsSymbol(".")))
-                out.last() += piece;
+                out.last() += written;
             else
-                out << piece;
+                out << written;
         }
         return out.join(' ');
     }
 
 private:
     // The server's text of token i (and of the tokens it takes with it).
-    QString Piece(int &i)
+    QString Written(int &i)
     {
         const Token &t = m_t[i];
         const Token *next = i + 1 < m_t.size() ? &m_t[i + 1] : nullptr;
