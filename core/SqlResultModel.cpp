@@ -1,7 +1,6 @@
 #include "core/SqlResultModel.h"
 
 #include "core/GlobelData.h"
-#include "core/schema/ServerViews.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -413,16 +412,9 @@ void Model::WriteQuery(const QVector<QVariant> &values)
             where.append(name + QLatin1String(" Is Null"));
         }
     }
-    // A server counts the rows of the query; its triggers add up the rows
-    // of the tables they change in a setting of the session.
-    const QString counted = QString::fromLatin1(Schema::TriggerRowsSetting);
-    if (m_db->IsServer())
-        m_db->OpenRecordsetNative(QStringLiteral("SELECT set_config(?, '0', false)"), {counted});
-    qint64 changed = m_db->Execute(QStringLiteral("UPDATE [%1] SET %2 WHERE %3")
-                                       .arg(m_table, set.join(QLatin1String(", ")), where.join(QLatin1String(" AND "))),
-                                   params + whereParams);
-    if (m_db->IsServer())
-        changed = m_db->OpenRecordsetNative(QStringLiteral("SELECT current_setting(?)"), {counted}).Value(0).toLongLong();
+    const qint64 changed = m_db->Execute(QStringLiteral("UPDATE [%1] SET %2 WHERE %3")
+                                             .arg(m_table, set.join(QLatin1String(", ")), where.join(QLatin1String(" AND "))),
+                                         params + whereParams);
     if (changed != 1)
         throw Db::Error(Db::Error::Kind::NoCurrentRow,
                         changed == 0 ? QStringLiteral("The row was not written: it is no longer in %1.").arg(m_table)

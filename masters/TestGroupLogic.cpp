@@ -195,15 +195,19 @@ void Logic::CurrentGroupChanged()
     const QString id = CurrentGroupId();
     if (id.isEmpty())
         return;
-    Db::Recordset rs = Globel::OpenRecordset(QString::fromLatin1(kTestsSql), {id.toLongLong()});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList test;
-        for (int c = 0; c < TestColumnCount; ++c)
-            test << Globel::NullToText(rs.Value(c));
-        Tests.append(test);
-    }
-    if (!Tests.isEmpty())
-        Masters::UpkeepCatalogue(Globel::Deredarion(), Globel::Settings.FirmName);
+    // A database failure here is shown and ends this step only: the add,
+    // the update or the deletion that led here goes on to its end.
+    Forms::RunGuarded([&] {
+        Db::Recordset rs = Globel::OpenRecordset(QString::fromLatin1(kTestsSql), {id.toLongLong()});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList test;
+            for (int c = 0; c < TestColumnCount; ++c)
+                test << Globel::NullToText(rs.Value(c));
+            Tests.append(test);
+        }
+        if (!Tests.isEmpty())
+            Masters::UpkeepCatalogue(Globel::Deredarion(), Globel::Settings.FirmName);
+    });
 }
 
 bool Logic::TakeTestsChanged()

@@ -58,7 +58,8 @@ public:
     // The current group changed: its tests are listed, and when it has
     // any the catalogue's upkeep runs under the firm of the login. It runs
     // by itself after every step that fills the list again or takes a line
-    // out of it.
+    // out of it. A database failure is shown (its description) and ends
+    // this step only.
     void CurrentGroupChanged();
     // Whether the tests list needs showing again; reading clears it.
     bool TakeTestsChanged();

@@ -27,6 +27,7 @@ namespace {
 constexpr int ProfileId = 990000;
 constexpr int FromCatalogue = 990001;  // BookingIDs
 constexpr int FromResults = 990002;
+constexpr int ToSave = 990003;  // saved over and over, apart from the two loaded
 const QDate Day(2026, 12, 26);
 
 void Exec(const QString &sql, const QVariantList &params = {})
@@ -39,7 +40,7 @@ void RemoveFixture()
     Exec("Delete From Test Where TestID >= ? And TestID < ?", {ProfileId, ProfileId + 10});
     Exec("Delete From TestItem Where TestID >= ? And TestID < ?", {ProfileId, ProfileId + 10});
     Exec("Delete From TestProfile Where TestID = ?", {ProfileId});
-    for (int id : {FromCatalogue, FromResults}) {
+    for (int id : {FromCatalogue, FromResults, ToSave}) {
         Exec("Delete From Booking Where BookingID = ?", {id});
         Exec("Delete From BookingItem Where BookingID = ?", {id});
         Exec("Delete From TestResult Where BookingID = ?", {id});
@@ -68,7 +69,7 @@ void AddFixture()
                   ProfileId});
         }
     }
-    for (int id : {FromCatalogue, FromResults}) {
+    for (int id : {FromCatalogue, FromResults, ToSave}) {
         Exec("Insert Into Booking (BookingID, BookingCode, RegNo, Dated, Patient, AgeYear, Sex) "
              "Values (?, ?, ?, ?, 'Bench patient', 30, 'M')",
              {id, id, id - 900000, Day});
@@ -127,17 +128,18 @@ public:
                    const ReportCrystal::ViewerPermissions &) override {}
 };
 
-// Saving the 30 lines of the booking not yet resulted, every value typed,
-// with the readiness query; the print question is cancelled. Loading the
-// sheet again before each save is not timed.
+// Saving the 30 lines of a booking not yet resulted, every value typed,
+// with the readiness query; the print question is cancelled. The booking is
+// its own, so the loading cases still find theirs as they were; before each
+// save it is made unresulted again and its sheet loaded, neither timed.
 void SaveSheet(benchmark::State &state)
 {
     Sheet1 view;
     Sheet::SheetHost sheetHost;
     sheetHost.sheet = view.sheet;
-    QMap<QString, QString> boxes{{"BookingID", QString::number(FromCatalogue)},
-                                 {"BookingCode", QString::number(FromCatalogue)},
-                                 {"RegNo", QString::number(FromCatalogue - 900000)},
+    QMap<QString, QString> boxes{{"BookingID", QString::number(ToSave)},
+                                 {"BookingCode", QString::number(ToSave)},
+                                 {"RegNo", QString::number(ToSave - 900000)},
                                  {"Dated", Day.toString("dd/MM/yyyy")}};
     sheetHost.box = [&boxes](const QString &name) { return boxes.value(name); };
     sheetHost.setBox = [](const QString &, const QString &) {};
@@ -151,7 +153,9 @@ void SaveSheet(benchmark::State &state)
     auto &prompter = static_cast<Forms::ScriptedPrompter &>(Forms::CurrentPrompter());
     for (auto _ : state) {
         state.PauseTiming();
-        Show(view, FromCatalogue);
+        Exec("Delete From TestResult Where BookingID = ?", {ToSave});
+        Exec("Update BookingItem Set IsOk = 0 Where BookingID = ?", {ToSave});
+        Show(view, ToSave);
         FlexGrid *grid = view.sheet->Grid();
         for (int r = 1; r < grid->Rows() - 1; ++r)
             grid->SetTextMatrix(r, Sheet::ColResult, QString::number(r % 9 + 1));

@@ -871,7 +871,7 @@ bool UpgradeServer(::Db::Connection &server, bool cell, QStringList *changes, QS
                     for (const auto &row : rows)
                         columns.append(row.value(0).toString());
                     try {
-                        for (const QString &statement : ServerIndex(want.name, table, unique, columns, want.sql))
+                        for (const QString &statement : ServerIndex(want.name, table, unique, columns, want.sql, server))
                             server.ExecuteNative(statement);
                     } catch (const ::Db::Error &) {
                         // Rows that share a value: the index without its
@@ -879,7 +879,7 @@ bool UpgradeServer(::Db::Connection &server, bool cell, QStringList *changes, QS
                         const QString plain = WithoutUniqueness(want.sql);
                         if (!unique)
                             throw;
-                        for (const QString &statement : ServerIndex(want.name, table, false, columns, plain))
+                        for (const QString &statement : ServerIndex(want.name, table, false, columns, plain, server))
                             server.ExecuteNative(statement);
                         if (replace && SameDefinition(*it, plain)) {
                             done.append(QStringLiteral("index kept without uniqueness: %1 (some rows share a value)").arg(want.name));

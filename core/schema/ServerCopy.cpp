@@ -102,7 +102,7 @@ void copyTable(Db::Connection &file, Db::Connection &server, const QString &tabl
              !c.Eof(); c.MoveNext())
             on << c.Value(0).toString();
         for (const QString &statement :
-             ServerIndex(ix.Value(0).toString(), table, ix.Value(1).toInt() != 0, on, ix.Value(2).toString()))
+             ServerIndex(ix.Value(0).toString(), table, ix.Value(1).toInt() != 0, on, ix.Value(2).toString(), server))
             server.ExecuteNative(statement);
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerConnection.h"
 
 #include <QHash>
 #include <QSet>
@@ -132,13 +133,18 @@ bool IsKeyword(const Token &t)
 // One SELECT, UPDATE, INSERT or DELETE of the file written for the server.
 class Writer {
 public:
-    Writer(const Catalogue &catalogue, const QVector<Token> &tokens, const QString &trigger = QString())
+    // trigger: the view whose NEW and OLD rows the statement reads; table:
+    // the table whose columns a condition of an index names.
+    Writer(const Catalogue &catalogue, const QVector<Token> &tokens, const QString &trigger = QString(),
+           const Catalogue::Relation *table = nullptr)
         : m_catalogue(catalogue), m_t(tokens)
     {
         if (!trigger.isEmpty()) {
             m_aliases.insert(QStringLiteral("new"), trigger.toLower());
             m_aliases.insert(QStringLiteral("old"), trigger.toLower());
         }
+        if (table)
+            m_scope.append(table);
         // The tables and views read or written, and their aliases.
         for (int i = 1; i < m_t.size(); ++i) {
             const Token &prev = m_t[i - 1];
@@ -166,19 +172,19 @@ public:
     {
         QStringList out;
         for (int i = 0; i < m_t.size(); ++i) {
-            const QString piece = Piece(i);
+            const QString written = Written(i);
             // A qualified name is written without spaces around its dot.
             if (!out.isEmpty() && (m_t[i].IsSymbol(".") || m_t[i - 1].IsSymbol(".")))
-                out.last() += piece;
+                out.last() += written;
             else
-                out << piece;
+                out << written;
         }
         return out.join(' ');
     }
 
 private:
     // The server's text of token i (and of the tokens it takes with it).
-    QString Piece(int &i)
+    QString Written(int &i)
     {
         const Token &t = m_t[i];
         const Token *next = i + 1 < m_t.size() ? &m_t[i + 1] : nullptr;
@@ -323,7 +329,7 @@ QStringList Trigger(const Catalogue &catalogue, const QVector<Token> &t, const Q
                            "  IF tarvo_changed = 0 THEN RETURN NULL; END IF;\n  RETURN %3;\nEND $tarvo$")
                 .arg(function, body.join(QStringLiteral("\n  ")),
                      event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW"),
-                     QLatin1String(TriggerRowsSetting)),
+                     QLatin1String(Db::ServerConnection::kTriggerRowsSetting)),
             QStringLiteral("CREATE TRIGGER %1 INSTEAD OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
                 .arg(function, event, Quoted(view->name)),
             Comment(QStringLiteral("TRIGGER %1 ON %2").arg(function, Quoted(view->name)), sql)};
@@ -356,13 +362,31 @@ QStringList ServerDefinition(const QString &fileSql, Db::Connection &server)
 }
 
 QStringList ServerIndex(const QString &name, const QString &table, bool unique, const QStringList &columns,
-                        const QString &fileSql)
+                        const QString &fileSql, Db::Connection &server)
 {
     QStringList on;
     for (const QString &c : columns)
         on << Quoted(c);
-    return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), Quoted(name), Quoted(table), on.join(QStringLiteral(", "))),
+    // An index of some rows only keeps its condition.
+    QString where;
+    const QVector<Token> t = Tokens(fileSql);
+    for (int i = 0, depth = 0; i < t.size(); ++i) {
+        depth += t[i].IsSymbol("(") ? 1 : t[i].IsSymbol(")") ? -1 : 0;
+        if (depth == 0 && t[i].Is("where")) {
+            const Catalogue catalogue(server);
+            const Catalogue::Relation *r = catalogue.Find(table);
+            if (!r)
+                Fail(QStringLiteral("no table %1 on the server").arg(table));
+            QVector<Token> condition = Slice(t, i + 1, t.size());
+            while (!condition.isEmpty() && condition.last().IsSymbol(";"))
+                condition.removeLast();
+            where = QStringLiteral(" WHERE ") + Writer(catalogue, condition, QString(), r).Text();
+            break;
+        }
+    }
+    return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), Quoted(name), Quoted(table), on.join(QStringLiteral(", ")),
+                     where),
             Comment(QStringLiteral("INDEX ") + Quoted(name), fileSql)};
 }
 

@@ -7,8 +7,9 @@
 // INSTEAD OF trigger becomes a trigger function of the same name with the
 // trigger's statements; the row of the view counts as changed only when one
 // of them changed a row, and the rows they change are added up in the
-// session's setting TriggerRowsSetting (the file counts the rows a trigger
-// changes, the server the rows of the view).
+// session's setting that the connection reads for the count of a statement
+// on the view (the file counts the rows a trigger changes, the server the
+// rows of the view).
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,6 @@ class Connection;
 }
 
 namespace Schema {
-
-inline const char *const TriggerRowsSetting = "tarvo.trigger_rows";
 
 // Each view, trigger and index made on the server keeps the file's
 // definition it was made from as its comment, which the schema check and
@@ -30,9 +29,10 @@ inline const char *const TriggerRowsSetting = "tarvo.trigger_rows";
 // Throws Db::Error(Translation) naming what it cannot write.
 QStringList ServerDefinition(const QString &fileSql, Db::Connection &server);
 
-// The server's statements for an index of the file on the columns of table.
+// The server's statements for an index of the file on the columns of table
+// (the rows its condition names, when it has one).
 QStringList ServerIndex(const QString &name, const QString &table, bool unique, const QStringList &columns,
-                        const QString &fileSql);
+                        const QString &fileSql, Db::Connection &server);
 
 // The names of the file's views in the order they were made.
 QStringList FileViews(Db::Connection &file);

@@ -781,14 +781,31 @@ private:
         if (e.args.size() < 2 || (isSwitch && e.args.size() % 2 != 0))
             fail(QStringLiteral("Invalid argument to %1").arg(e.text), e.pos);
         QString out = isSwitch ? QStringLiteral("(CASE") : QStringLiteral("(CASE jet_cint(") + expr(e.args[0]) + ')';
-        if (isSwitch) {
-            for (size_t k = 0; k < e.args.size(); k += 2)
-                out += QStringLiteral(" WHEN ") + cond(e.args[k]) + QStringLiteral(" THEN ") + expr(e.args[k + 1]);
-        } else {
-            for (size_t k = 1; k < e.args.size(); ++k)
-                out += QStringLiteral(" WHEN ") + QString::number(k) + QStringLiteral(" THEN ") + expr(e.args[k]);
-        }
+        std::vector<size_t> places;
+        for (size_t k = 1; k < e.args.size(); k += isSwitch ? 2 : 1)
+            places.push_back(k);
+        const QStringList values = oneKind(e, places);
+        for (size_t v = 0; v < places.size(); ++v)
+            out += QStringLiteral(" WHEN ") + (isSwitch ? cond(e.args[places[v] - 1]) : QString::number(places[v]))
+                + QStringLiteral(" THEN ") + values[int(v)];
         return out + QStringLiteral(" END)");
+    }
+
+    // The arguments at `places` that may each be the result (IIf, Nz,
+    // Switch, Choose). The server gives them one type, so beside a text
+    // the others give their text.
+    QStringList oneKind(const Expr &e, const std::vector<size_t> &places)
+    {
+        bool text = false;
+        for (size_t k : places)
+            text = text || e.args[k]->type == ValueType::Text;
+        QStringList out;
+        for (size_t k : places) {
+            const Expr &a = *e.args[k];
+            const bool other = a.kind != Expr::Null && a.type != ValueType::Text && a.type != ValueType::Unknown;
+            out << (text && other ? QStringLiteral("jet_cstr(") + expr(e.args[k]) + ')' : expr(e.args[k]));
+        }
+        return out;
     }
 
     // Date(), Now() and Time() as values bound when the statement runs,
@@ -823,8 +840,14 @@ private:
         if (m_server) {
             // The condition of IIf is a truth; Format's first day of the
             // week and first week of the year change nothing it shows.
-            if (lower == QLatin1String("iif") && !e.args.empty())
+            if (lower == QLatin1String("iif") && e.args.size() == 3) {
                 args[0] = cond(e.args[0]);
+                const QStringList values = oneKind(e, {1, 2});
+                args[1] = values[0];
+                args[2] = values[1];
+            }
+            if (lower == QLatin1String("nz") && e.args.size() == 2)
+                args = oneKind(e, {0, 1});
             if (lower == QLatin1String("format") && args.size() > 2 && args.size() <= 4)
                 args = args.mid(0, 2);
         }

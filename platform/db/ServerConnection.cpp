@@ -555,8 +555,18 @@ QString ServerConnection::ConnectionInfo() const { return d->info; }
 
 qint64 ServerConnection::Execute(const QString &sql, const QVariantList &params, const Jet::Translation *translation)
 {
+    // A statement on a saved query changes rows through the query's
+    // triggers. The server counts the rows of the query; the triggers add up
+    // the rows of the tables they change, which is what the file counts.
+    const bool throughView = translation && !translation->writtenTable.isEmpty() && Schema()->IsView(translation->writtenTable);
+    const QString setting = QString::fromLatin1(kTriggerRowsSetting);
+    if (throughView)
+        ResultGuard{d->run(QStringLiteral("SELECT set_config(?, '0', false)"), {setting})};
     ResultGuard r{d->run(sql, params, translation ? &translation->typedParameters : nullptr)};
-    return QByteArray(PQcmdTuples(r.res)).toLongLong();
+    if (!throughView)
+        return QByteArray(PQcmdTuples(r.res)).toLongLong();
+    ResultGuard counted{d->run(QStringLiteral("SELECT current_setting(?, true)"), {setting})};
+    return QByteArray(PQgetvalue(counted.res, 0, 0)).toLongLong();
 }
 
 Recordset ServerConnection::Open(const QString &sql, const QVariantList &params, Connection::Cursor cursor, int maxRows,

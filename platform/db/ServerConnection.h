@@ -58,6 +58,9 @@ public:
 
     // How long a statement waits for a lock before it fails.
     static constexpr int kLockWaitMs = 5000;
+    // The setting of the session in which a saved query's update triggers
+    // add up the rows they change (the schema's trigger functions keep it).
+    static constexpr char kTriggerRowsSetting[] = "tarvo.trigger_rows";
 
 private:
     struct Impl;

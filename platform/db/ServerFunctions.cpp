@@ -12,6 +12,23 @@ DO $$ BEGIN
 EXCEPTION WHEN duplicate_object THEN NULL;
 END $$;
 
+-- Functions whose result has another type than in an earlier version are
+-- made again (the copy drops what is made of them first).
+DO $$
+DECLARE
+  f record;
+BEGIN
+  FOR f IN SELECT p.oid::regprocedure AS signature FROM pg_catalog.pg_proc p
+           JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
+           WHERE n.nspname = current_schema()
+             AND (p.oid::regprocedure::text, p.prorettype::regtype::text) IN
+                 (('jet_int(double precision)', 'double precision'), ('jet_fix(double precision)', 'double precision'),
+                  ('jet_cint(double precision)', 'integer'), ('jet_clng(double precision)', 'integer'))
+  LOOP
+    EXECUTE 'DROP FUNCTION ' || f.signature || ' CASCADE';
+  END LOOP;
+END $$;
+
 CREATE OR REPLACE FUNCTION jet_fail(message text) RETURNS double precision LANGUAGE plpgsql AS
 $$ BEGIN RAISE EXCEPTION '%', message USING ERRCODE = '22012'; END $$;
 -- A failure where a value of the model's type is due.
@@ -123,11 +140,17 @@ CREATE OR REPLACE FUNCTION jet_cdate(v timestamp) RETURNS timestamp LANGUAGE sql
 CREATE OR REPLACE FUNCTION jet_cdate(v text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$ SELECT CASE WHEN v IS NULL THEN NULL
               ELSE coalesce(jet_text_date(v), jet_fail_as('Data type mismatch in CDate of ''' || v || '''', NULL::timestamp)) END $$;
-CREATE OR REPLACE FUNCTION jet_clng(v double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS
-$$ SELECT jet_even(v)::integer $$;
-CREATE OR REPLACE FUNCTION jet_cint(v double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS
-$$ SELECT jet_even(v)::integer $$;
--- Int and Fix give whole numbers, as the files keep them.
+-- CInt and CLng round a half to the even neighbour, within the 64-bit
+-- range the files keep whole numbers in.
+CREATE OR REPLACE FUNCTION jet_whole(v double precision, function text) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN v IS NULL THEN NULL
+              WHEN v = 'NaN'::double precision OR abs(jet_even(v)) >= 9.2233720368547758e18
+                THEN jet_fail_as('Overflow in ' || function, 0::bigint)
+              ELSE jet_even(v)::bigint END $$;
+CREATE OR REPLACE FUNCTION jet_clng(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT jet_whole(v, 'CLng') $$;
+CREATE OR REPLACE FUNCTION jet_cint(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT jet_whole(v, 'CInt') $$;
 CREATE OR REPLACE FUNCTION jet_int(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
 $$ SELECT floor(v)::bigint $$;
 CREATE OR REPLACE FUNCTION jet_fix(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
@@ -812,14 +835,16 @@ END $$;
 -- # one digit, [list], [!list]), without regard to case.
 -- (Worked out under a collation of its own: regular expressions do not take
 -- the case-blind one.)
-CREATE OR REPLACE FUNCTION jet_like_c(s text, pattern text) RETURNS boolean LANGUAGE plpgsql IMMUTABLE AS $$
+-- The pattern as a regular expression, worked out once for a statement
+-- whose pattern is a value of its own (jet_like is taken into the
+-- statement, where the server works out what is constant before it runs).
+CREATE OR REPLACE FUNCTION jet_like_pattern(pattern text) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT AS $$
 DECLARE
   re text := '^';
   i integer := 1;
   c text;
   inList boolean := false;
 BEGIN
-  IF s IS NULL OR pattern IS NULL THEN RETURN NULL; END IF;
   WHILE i <= length(pattern) LOOP
     c := substr(pattern, i, 1);
     IF inList THEN
@@ -837,10 +862,13 @@ BEGIN
     END IF;
     i := i + 1;
   END LOOP;
-  RETURN s ~* (re || '$');
+  IF inList THEN
+    RAISE EXCEPTION 'Invalid pattern in Like: ''%''', pattern USING ERRCODE = '22025';
+  END IF;
+  RETURN re || '$';
 END $$;
 CREATE OR REPLACE FUNCTION jet_like(s text, pattern text) RETURNS boolean LANGUAGE sql IMMUTABLE AS
-$$ SELECT jet_like_c(s COLLATE "C", pattern COLLATE "C") $$;
+$$ SELECT (s COLLATE "C") ~* jet_like_pattern(pattern COLLATE "C") $$;
 
 CREATE OR REPLACE FUNCTION jet_first_step(kept anyelement, v anyelement) RETURNS anyelement LANGUAGE sql IMMUTABLE STRICT AS
 $$ SELECT kept $$;

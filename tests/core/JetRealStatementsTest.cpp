@@ -380,21 +380,21 @@ TEST_F(JetRealStatementsTest, DialectRulesHoldOnRealRows)
 TEST_F(JetRealStatementsTest, ComputedColumnsTakeTheTypeOfTheirExpression)
 {
     for (const auto &[engine, on] : engines) {
-    SCOPED_TRACE(engine);
-    const Db::Recordset rs = on->OpenRecordset(
-        "SELECT Format(Dated, \"HH:nn\") AS T, CStr(Dated) AS C, Dated & '' AS E, '12:30' AS L, Dated + 1 AS D, "
-        "Max(Dated) AS M, Count(*) AS N FROM Booking WHERE BookingID = 1 GROUP BY Dated");
-    for (const char *text : {"T", "C", "E", "L"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(rs.Fields(text).Type(), 202);
-        EXPECT_EQ(rs.Value(text).typeId(), QMetaType::QString);
-    }
-    EXPECT_EQ(rs.Value("T").toString(), "00:00");
-    EXPECT_EQ(rs.Value("L").toString(), "12:30");
-    EXPECT_EQ(rs.Fields("D").Type(), 7);
-    EXPECT_EQ(rs.Value("D"), QVariant(QDate(2024, 12, 2)));
-    EXPECT_EQ(rs.Fields("M").Type(), 7);
-    EXPECT_EQ(rs.Fields("N").Type(), 3);
+        SCOPED_TRACE(engine);
+        const Db::Recordset rs = on->OpenRecordset(
+            "SELECT Format(Dated, \"HH:nn\") AS T, CStr(Dated) AS C, Dated & '' AS E, '12:30' AS L, Dated + 1 AS D, "
+            "Max(Dated) AS M, Count(*) AS N FROM Booking WHERE BookingID = 1 GROUP BY Dated");
+        for (const char *text : {"T", "C", "E", "L"}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(rs.Fields(text).Type(), 202);
+            EXPECT_EQ(rs.Value(text).typeId(), QMetaType::QString);
+        }
+        EXPECT_EQ(rs.Value("T").toString(), "00:00");
+        EXPECT_EQ(rs.Value("L").toString(), "12:30");
+        EXPECT_EQ(rs.Fields("D").Type(), 7);
+        EXPECT_EQ(rs.Value("D"), QVariant(QDate(2024, 12, 2)));
+        EXPECT_EQ(rs.Fields("M").Type(), 7);
+        EXPECT_EQ(rs.Fields("N").Type(), 3);
     }
 }
 

@@ -97,4 +97,17 @@ TEST_F(ServerSchemaCheck, AQueryReplacedTakesThoseBuiltOnItAlongAndTheyComeBack)
     EXPECT_EQ(server.OpenRecordset(QStringLiteral("Select Count(*) From rptmonthsummery")).Value(0).toInt(), 2);
 }
 
+TEST_F(ServerSchemaCheck, AnIndexOfSomeRowsKeepsItsConditionWhenMadeAndWhenMadeAgain)
+{
+    const QString condition = QStringLiteral("SELECT pg_get_expr(indpred, indrelid) FROM pg_index "
+                                             "WHERE indexrelid = CAST('\"BookingItemPending\"' AS regclass)");
+    EXPECT_EQ(server.OpenRecordsetNative(condition).Value(0).toString(), QStringLiteral("(\"IsOk\" = 0)"));
+    Run("DROP INDEX \"BookingItemPending\"");
+    QStringList changes;
+    QString error;
+    ASSERT_TRUE(Schema::UpgradeServer(server, false, &changes, &error)) << error.toStdString();
+    EXPECT_EQ(changes.join('\n').toStdString(), "index added: BookingItemPending");
+    EXPECT_EQ(server.OpenRecordsetNative(condition).Value(0).toString(), QStringLiteral("(\"IsOk\" = 0)"));
+}
+
 } // namespace

@@ -102,9 +102,12 @@ TEST_F(ServerViews, TheUpdateTriggersWriteTheSameRowsAndCounts)
 {
     // Tests are found by code and name (a Null one too), doctors by their
     // id; a row that is not there changes nothing.
-    file.ExecuteNative(QStringLiteral("INSERT INTO Test (TestID, TestCode, TestName, Rate) VALUES (90, 'NONAME', NULL, 5)"));
-    server.ExecuteNative(QStringLiteral("INSERT INTO \"Test\" (\"TestID\", \"TestCode\", \"TestName\", \"Rate\") "
-                                        "VALUES (90, 'NONAME', NULL, 5)"));
+    // Two tests of one code and name: each of their rows in the query
+    // changes both, four rows of Test in all.
+    for (Db::Connection *db : {&file, &server})
+        for (const QVariantList &row : {QVariantList{90, "NONAME", QVariant(), 5}, QVariantList{91, "TWICE", "Twin", 1},
+                                        QVariantList{92, "TWICE", "Twin", 2}})
+            db->Execute(QStringLiteral("Insert Into Test (TestID, TestCode, TestName, Rate) Values (?, ?, ?, ?)"), row);
     const struct {
         const char *sql;
         QVariantList params;
@@ -113,6 +116,7 @@ TEST_F(ServerViews, TheUpdateTriggersWriteTheSameRowsAndCounts)
         {"Update rptReviseTest Set TestCode = ?, Rate = ?, ReportDays = ? Where TestCode = ?", {"GLU-F", 65.5, 2, "GLUF"}, 1},
         {"Update rptReviseTest Set TestInitial = ? Where TestCode = ? And TestName Is Null", {"NN", "NONAME"}, 1},
         {"Update rptReviseTest Set Rate = 1 Where TestCode = ?", {"NOSUCH"}, 0},
+        {"Update rptReviseTest Set ReportDays = ? Where TestCode = ?", {3, "TWICE"}, 4},
         {"Update RptReviseDoctor Set DoctorCode = ?, Mobile = ? Where DoctorID = ?", {"D9", "98100", 2}, 1},
         {"Update RptReviseDoctor Set Location = ? Where DoctorID = ?", {"Anywhere", 99}, 0},
     };

@@ -205,4 +205,31 @@ TEST_F(TestGroupLogicTest, GroupWithTestsListsThemAndRunsTheUpkeep)
     EXPECT_EQ(Value("Select Count(*) From TestItem Where TestCode = 'OLD'"), "0");
 }
 
+// The upkeep failing (the centres locked by another program, say) is shown
+// as its description; the step that filled the list again goes on.
+TEST_F(TestGroupLogicTest, FailingUpkeepIsShownAndTheStepGoesOn)
+{
+    Db::Connection &db = Globel::Deredarion();
+    db.Execute("Update Test Set GroupID = 8 Where TestID = (Select Min(TestID) From Test)");  // BIOCHEMISTRY first by name
+    for (const char *event : {"Update", "Insert"})
+        db.ExecuteNative(QString("Create Trigger Locked%1 Before %1 On Centre "
+                                 "Begin Select Raise(Abort, 'Centre is locked'); End")
+                             .arg(event));
+
+    logic.Rows[LineOf("SEROLOGY")][SNoColumn] = "5";
+    logic.UpdateList();
+    EXPECT_EQ(Boxes(), "Centre is locked / " + QString(Text::Updated));
+    EXPECT_EQ(Value("Select GroupSNo From TestGroup Where GroupID = 7"), "5");
+    EXPECT_FALSE(logic.Tests.isEmpty());
+
+    prompter.Clear();
+    logic.Fields["Txt_GroupSNo"] = "4";
+    logic.Fields["NewGroupName"] = "Virology";
+    EXPECT_TRUE(logic.Save().Done());
+    EXPECT_EQ(Boxes(), "Centre is locked");
+    EXPECT_EQ(Value("Select GroupSNo From TestGroup Where GroupName = 'Virology'"), "4");
+    EXPECT_TRUE(logic.Fields["NewGroupName"].isEmpty());
+    EXPECT_EQ(logic.TakeFocus(), "Txt_GroupSNo");
+}
+
 } // namespace

@@ -54,7 +54,7 @@ protected:
     }
     // The statement gives the same rows, column names and type codes on
     // both engines, or (a failure given) fails on both with that description.
-    void expectSameRows(const char *statement, const QVariantList &params = {}, const char *failure = "")
+    void expectSameRows(const char *statement, const QVariantList &params = {}, const char *failure = "", bool sameTypes = true)
     {
         const QString sql = QString::fromUtf8(statement);
         QString rows[2], failures[2];
@@ -81,7 +81,8 @@ protected:
         EXPECT_EQ(failures[1].toStdString(), failures[0].toStdString()) << statement << "\n" << translated.toStdString();
         EXPECT_EQ(rows[1].toStdString(), rows[0].toStdString()) << statement << "\n" << translated.toStdString();
         EXPECT_EQ(names[1], names[0]) << statement;
-        EXPECT_EQ(types[1], types[0]) << statement;
+        if (sameTypes)
+            EXPECT_EQ(types[1], types[0]) << statement;
     }
 
     QTemporaryDir dir;
@@ -184,6 +185,8 @@ TEST_F(ServerDialectTest, TheDialectsFunctionsGiveTheSameValuesOnBothEngines)
         {"Select DateDiff('d', Dated, Dated, 9) From Booking Where BookingID = 1", {}, "Invalid argument to DateDiff"},
         {"Select DateAdd('yyyy', 9000, Dated) From Booking Where BookingID = 1", {}, "Date out of range in DateAdd"},
         {"Select String(-1, 'x') From Booking Where BookingID = 1", {}, "Invalid argument to String"},
+        {"Select CLng(Amount * 1E+7) As A, CInt(2.5) As B, CInt(-3.5) As C From Booking Where BookingID = 1", {}, ""},
+        {"Select CInt(1E+20) From Booking Where BookingID = 1", {}, "Overflow in CInt"},
         // InStr with its start and compare.
         {"Select InStr(Patient, 'A') As A, InStr(2, Patient, 'a') As B, InStr(1, Patient, 'A', 0) As C, "
          "InStr(1, Patient, 'a', 1) As D, InStr(9, Patient, 'a') As E, InStr(Patient, '') As F, InStr(3, Patient, '') As G, "
@@ -200,6 +203,8 @@ TEST_F(ServerDialectTest, TheDialectsFunctionsGiveTheSameValuesOnBothEngines)
          {QStringLiteral("5"), QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2024, 12, 1)}, ""},
         {"Select Patient - 1 From Booking", {}, "Data type mismatch in - of 'Adams'"},
         {"Select BookingID From Booking Where Patient Like 'a_am%' Order By 1", {}, ""},
+        {"Select BookingID From Booking Where Patient Like ? Order By 1", {QStringLiteral("[a-c]*")}, ""},
+        {"Select BookingID From Booking Where Patient Like '[ab'", {}, "Invalid pattern in Like: '[ab'"},
         {"Select CStr(Amount / 3) As A, Amount / 3 & '' As B, Val(Notes) As C From Booking Order By BookingID", {}, ""},
     };
     for (const auto &c : cases)
@@ -246,4 +251,26 @@ TEST_F(ServerDialectTest, ValuesChangeKindAsOnTheFile)
     };
     for (const auto &c : cases)
         expectSameRows(c.sql, {}, c.failure);
+    // A choice between a text and a number: the file's column holds both
+    // (typed as either), the server's their texts.
+    expectSameRows("Select IIf(Age > 35, 'old', Age) As A, Nz(Age, '') As B, Switch(Age > 35, Amount, True, '-') As C, "
+                   "Choose(BookingID, 'one', 2, 'three') As D From Booking Order By BookingID",
+                   {}, "", false);
+}
+
+// The functions are made again over those of an earlier version whose
+// results had other types.
+TEST(ServerFunctions, TheScriptReplacesFunctionsOfAnEarlierVersion)
+{
+    TARVO_REQUIRE_DB_SERVER();
+    Connection server;
+    server.OpenServer(TestDbServer::FreshDatabase());
+    server.ExecuteScript(QStringLiteral(
+        "CREATE FUNCTION jet_int(v double precision) RETURNS double precision LANGUAGE sql AS $$ SELECT floor(v) $$;"
+        "CREATE FUNCTION jet_clng(v double precision) RETURNS integer LANGUAGE sql AS $$ SELECT round(v)::integer $$;"));
+    ASSERT_NO_THROW(server.ExecuteScript(Db::ServerFunctionsScript()));
+    ASSERT_NO_THROW(server.ExecuteScript(Db::ServerFunctionsScript()));
+    const Db::Recordset rs = server.OpenRecordset(QStringLiteral("Select Int(2.5) As I, CLng(5E+9) As L"));
+    EXPECT_EQ(rs.Value(0).toLongLong(), 2);
+    EXPECT_EQ(rs.Value(1).toLongLong(), 5000000000LL);
 }
