@@ -22,15 +22,6 @@
 
 using namespace TestMaster;
 
-namespace {
-
-bool Is(const QWidget *control, const char *name)
-{
-    return control && control->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 Frm_Test::Frm_Test(QWidget *parent) : Entry::Screen(parent), ui(std::make_unique<Ui::Frm_Test>())
 {
     ui->setupUi(this);
@@ -260,7 +251,8 @@ bool Frm_Test::Typed(QWidget *focused, QKeyEvent *event)
             return true;
         return StandardTyped(focused, event);
     }
-    if (Is(control, "TestCode") || Is(control, "Rate") || Is(control, "ReportDays"))
+    if (Forms::IsNamed(control, "TestCode") || Forms::IsNamed(control, "Rate")
+        || Forms::IsNamed(control, "ReportDays"))
         return StandardTyped(focused, event);
     Globel::ShowMessage(QString(), QStringLiteral("Ready"));
     return false;
@@ -336,7 +328,7 @@ bool Frm_Test::CaptionChain(QWidget *focused, bool forward)
     chain << QStringLiteral("Cmd_CaptionOk") << QStringLiteral("Cmd_CaptionCancel");
     int at = -1;
     for (int i = 0; i < chain.size(); ++i) {
-        if (Is(focused, chain[i].toLatin1().constData()))
+        if (Forms::IsNamed(focused, chain[i].toLatin1().constData()))
             at = i;
     }
     const int next = forward ? at + 1 : at - 1;

@@ -44,11 +44,6 @@ const char *const Filters = "RegNo/numwithoutdot,BookingCode/numwithoutdot";
 const char *const Hidden[] = {"BookingID", "Remark", "RtfRefValues", "Frame1", "Frame2", "Pic_Btn",
                               "Img_Diagnose2", "DiagnoseCode2"};
 
-bool Is(const QWidget *control, const char *name)
-{
-    return control && control->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 // The system's shift state of a key: 1 Shift, 2 Ctrl, 4 Alt.
 int ShiftState(const QKeyEvent *event)
 {
@@ -390,16 +385,16 @@ bool Frm_TestResult::KeyPressed(QWidget *control, QKeyEvent *event)
     if (held == Qt::NoModifier && FunctionKey(control, key))
         return true;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (Is(control, "RegNo")) {
+    if (Forms::IsNamed(control, "RegNo")) {
         // The loader's check runs on every key; Enter loads.
         RegNo_KeyDown(enter ? KeyEnter : key, ShiftState(event));
         return enter;
     }
-    if (enter && Is(control, "BookingCode")) {
+    if (enter && Forms::IsNamed(control, "BookingCode")) {
         BookingCode_KeyDown(KeyEnter, ShiftState(event));
         return true;
     }
-    if (enter && held == Qt::NoModifier && Is(control, "Txt_input")) {
+    if (enter && held == Qt::NoModifier && Forms::IsNamed(control, "Txt_input")) {
         // The remark is left with Enter like any other box.
         Forms::KeyPreview::FocusNext(control);
         Globel::SelectAllText(QApplication::focusWidget());

@@ -64,6 +64,11 @@ QWidget *FindControl(const QWidget *root, const QString &name)
     return nullptr;
 }
 
+bool IsNamed(const QWidget *control, const char *name)
+{
+    return control && control->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
 QList<QWidget *> Controls(const QWidget *root)
 {
     QList<QWidget *> out;

@@ -26,6 +26,10 @@ double PixelsToTwips(double pixels, const QWidget *widget = nullptr);
 // regard to case; the first in the window's order of controls, or null.
 QWidget *FindControl(const QWidget *root, const QString &name);
 
+// Whether the control bears the name, without regard to case (false for
+// no control).
+bool IsNamed(const QWidget *control, const char *name);
+
 template <class T>
 T *FindControlAs(const QWidget *root, const QString &name)
 {
