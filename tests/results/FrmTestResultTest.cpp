@@ -72,24 +72,7 @@ protected:
     // the row whose first cell is `choose` chosen (none such: closed).
     static void ListWhenOpen(QStringList *listed, const QString &choose, int *column = nullptr)
     {
-        QTimer::singleShot(0, [=] {
-            Frm_Browse *browse = Frm_Browse::Current();
-            if (!browse)
-                return;
-            FlexGrid *grid = browse->Grd_Browse();
-            if (column)
-                *column = grid->Col();
-            for (int r = 1; r < grid->Rows(); ++r)
-                *listed << grid->TextMatrix(r, 0);
-            for (int r = 1; r < grid->Rows(); ++r) {
-                if (grid->TextMatrix(r, 0) == choose) {
-                    grid->SetRow(r);
-                    QTest::keyClick(grid, Qt::Key_Return);
-                    return;
-                }
-            }
-            browse->reject();
-        });
+        PickWhenOpen(choose, nullptr, listed, column);
     }
     // The main window active again once a list or dialog has closed, as
     // the window manager makes it.

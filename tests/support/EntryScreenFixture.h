@@ -148,15 +148,22 @@ protected:
 
     // Chooses, once the pick list is open, the row whose first cell is
     // code (none such: closes it choosing nothing); *opened tells whether
-    // it opened.
-    static void PickWhenOpen(const QString &code, bool *opened)
+    // it opened, *listed gets the first cells of its rows and *column the
+    // column the cursor started in (each when given).
+    static void PickWhenOpen(const QString &code, bool *opened, QStringList *listed = nullptr,
+                             int *column = nullptr)
     {
-        QTimer::singleShot(0, [code, opened] {
+        QTimer::singleShot(0, [code, opened, listed, column] {
             Frm_Browse *browse = Frm_Browse::Current();
             if (!browse)
                 return;
-            *opened = true;
+            if (opened)
+                *opened = true;
             FlexGrid *grid = browse->Grd_Browse();
+            if (column)
+                *column = grid->Col();
+            for (int r = 1; listed && r < grid->Rows(); ++r)
+                *listed << grid->TextMatrix(r, 0);
             for (int r = 1; r < grid->Rows(); ++r) {
                 if (grid->TextMatrix(r, 0) == code) {
                     grid->SetRow(r);
