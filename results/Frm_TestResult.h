@@ -3,7 +3,8 @@
 // booking at a time in the result sheet (ResultPart: Grd_TestResult, its
 // cell editor and the two loaders), takes over a cell counter's values
 // (Viewdoc), and hands saving and printing to the saving controller
-// (ResultSaving) and the removal of results to WorkFlow::DeleteResults. The header boxes and the booking lists of its keys are
+// (ResultSaving) and the removal of results to WorkFlow::DeleteResults.
+// The header boxes and the booking lists of its keys are
 // Results::TestResultLogic's.
 //
 // Keys (the screen sees them first): Enter and Esc move between the
