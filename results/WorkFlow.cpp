@@ -6,24 +6,10 @@
 
 namespace WorkFlow {
 
-namespace {
-
-void SetFed(const QString &bookingId, const QString &testId, int fed)
-{
-    Globel::Deredarion().Execute(QStringLiteral("Update BookingItem Set IsOk = ? Where BookingID = ? And TestID = ?"),
-                                 {fed, bookingId, testId});
-}
-
-} // namespace
-
 void MarkFed(const QString &bookingId, const QString &testId)
 {
-    SetFed(bookingId, testId, 1);
-}
-
-void MarkNotFed(const QString &bookingId, const QString &testId)
-{
-    SetFed(bookingId, testId, 0);
+    Globel::Deredarion().Execute(QStringLiteral("Update BookingItem Set IsOk = 1 Where BookingID = ? And TestID = ?"),
+                                 {bookingId, testId});
 }
 
 void RecordResultUser(const QString &bookingId, const QString &userCode)

@@ -1,6 +1,6 @@
 #pragma once
-// The work-flow writes that results make on a booking: its booked tests'
-// IsOk ("fed") when results are saved or found not ready, the user of the
+// The work-flow writes that results make on a booking: the IsOk ("fed") mark
+// of the tests whose results are saved, the user of the
 // first result save in its Work rows, and the flags of a booking whose
 // results are deleted. The printed marks (IsPrinted = 1 and the Work row of
 // a printing) are Reports::MarkPrinted's (reports/PrintMarks.h).
@@ -12,9 +12,8 @@
 
 namespace WorkFlow {
 
-// IsOk = 1 (fed) or 0 on the booking's lines of the test.
+// IsOk = 1 (fed) on the booking's lines of the test.
 void MarkFed(const QString &bookingId, const QString &testId);
-void MarkNotFed(const QString &bookingId, const QString &testId);
 
 // Work.TestResult = the user code on every Work row of the booking (the
 // first save of its results).

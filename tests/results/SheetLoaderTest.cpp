@@ -133,8 +133,9 @@ TEST_F(SheetLoaderTest, LongDefaultsByKeyAndPrintSetting)
         const Data data = c.byRegNo ? LoadByRegNo(5) : LoadByCode(1);
         EXPECT_EQ(Column(data, ColResult), c.results) << c.byRegNo << c.printRef;
         EXPECT_EQ(Column(data, ColDefault), QStringList({thirtyFive, twentyOne}));
-        if (data.lines[0].cells[ColResult] == "(Insert)")
+        if (data.lines[0].cells[ColResult] == "(Insert)") {
             EXPECT_EQ(data.lines[0].cells[ColLongText], thirtyFive);
+        }
     }
 }
 
