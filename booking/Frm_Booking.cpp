@@ -45,11 +45,6 @@ const char *const Hidden[] = {"BookingID", "DoctorID", "CollCharges", "BookingTy
 const char *const ResultButtons[] = {"Cmd_ResultSave", "Cmd_ResultDelete", "Cmd_ResultPrint", "Cmd_ResultSearch",
                                      "Cmd_Histogram"};
 
-bool Is(const QWidget *control, const char *name)
-{
-    return control && control->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 Frm_Booking::Frm_Booking(QWidget *parent) : Entry::Screen(parent), ui(new Ui::Frm_Booking)
@@ -239,11 +234,11 @@ void Frm_Booking::FocusMoved(QWidget *from, QWidget *to)
     if (!from || !to || !isAncestorOf(to) || !isAncestorOf(from))
         return;
     QWidget *left = ControlOf(from);
-    if (Is(left, "Dated")) {
+    if (Forms::IsNamed(left, "Dated")) {
         Run([this] { m_logic.DatedLeft(); });
-    } else if (Is(left, "Prefix")) {
+    } else if (Forms::IsNamed(left, "Prefix")) {
         Run([this] { m_logic.PrefixChosen(); });
-    } else if (Is(left, "DoctorCode")) {
+    } else if (Forms::IsNamed(left, "DoctorCode")) {
         if (!m_doctorDone && !ui->DoctorCode->text().trimmed().isEmpty())
             Run([this] { m_logic.DoctorCodeLeft(); });
         m_doctorDone = false;
@@ -307,7 +302,7 @@ bool Frm_Booking::KeyPressed(QWidget *control, QKeyEvent *event)
 bool Frm_Booking::Typed(QWidget *focused, QKeyEvent *event)
 {
     // The date box takes its digits as its mask says.
-    if (Is(ControlOf(focused), "Dated"))
+    if (Forms::IsNamed(ControlOf(focused), "Dated"))
         return false;
     return StandardTyped(focused, event);
 }
@@ -318,22 +313,22 @@ bool Frm_Booking::Enter(QWidget *control)
         Globel::SelectAllFocus(Forms::FindControl(this, QString::fromLatin1(name)));
         return true;
     };
-    if (Is(control, "Txt_GrdBooking"))
+    if (Forms::IsNamed(control, "Txt_GrdBooking"))
         return true;
-    if (Is(control, "AgeYear") || Is(control, "AgeMonth") || Is(control, "AgeDay"))
+    if (Forms::IsNamed(control, "AgeYear") || Forms::IsNamed(control, "AgeMonth") || Forms::IsNamed(control, "AgeDay"))
         return focus("SampleBy");
-    if (Is(control, "Patient"))
+    if (Forms::IsNamed(control, "Patient"))
         return focus(ui->Sex->text().isEmpty() ? "Sex" : "AgeYear");
-    if (Is(control, "Sex"))
+    if (Forms::IsNamed(control, "Sex"))
         return ui->Sex->text().isEmpty() ? true : focus("AgeYear");
-    if (Is(control, "DoctorCode")) {
+    if (Forms::IsNamed(control, "DoctorCode")) {
         if (ui->DoctorCode->text().trimmed().isEmpty())
             return focus("Doctor");
         m_doctorDone = true;
         Run([this] { m_logic.DoctorCodeLeft(); });
         return true;
     }
-    if (Is(control, "RegNo")) {
+    if (Forms::IsNamed(control, "RegNo")) {
         // A booking loaded keeps the focus where its loading left it (the
         // sheet's editor); a Refresh asked for its own.
         bool loaded = false;
@@ -341,7 +336,7 @@ bool Frm_Booking::Enter(QWidget *control)
             return true;
         return focus("Careof");
     }
-    if (Is(control, "Sample")) {
+    if (Forms::IsNamed(control, "Sample")) {
         Cmd_Save_Click();
         return true;
     }
@@ -350,7 +345,7 @@ bool Frm_Booking::Enter(QWidget *control)
 
 bool Frm_Booking::F1(QWidget *control)
 {
-    if (Is(control, "DoctorCode")) {
+    if (Forms::IsNamed(control, "DoctorCode")) {
         if (const auto row = Pick(QStringLiteral("select * from BrowseDoctorlist "), {}, QStringLiteral("Doctor's List"), 2, 0)) {
             Run([this, &row] {
                 m_logic.Fields["DoctorID"] = row->value(0);
@@ -359,17 +354,17 @@ bool Frm_Booking::F1(QWidget *control)
                 m_logic.Focus(QStringLiteral("Cmd_Book"));
             });
         }
-    } else if (Is(control, "Careof")) {
+    } else if (Forms::IsNamed(control, "Careof")) {
         if (const auto row = Pick(QStringLiteral(" Select Distinct Careof as Identity from Booking "), {},
                                   QStringLiteral("Identity List"), 0))
             ui->Careof->setText(row->value(0));
-    } else if (Is(control, "Dated")) {
+    } else if (Forms::IsNamed(control, "Dated")) {
         const auto date = Values::ParseScreenDate(ui->Dated->text());
         if (!date)
             return true;
         if (const auto row = Pick(Booking::Logic::DateListSql(), {*date}, QString(), 1, 0))
             Run([this, &row] { m_logic.LoadChosen(row->value(0)); });
-    } else if (Is(control, "Sample")) {
+    } else if (Forms::IsNamed(control, "Sample")) {
         if (const auto row = Pick(QStringLiteral("select SampleName from Sample "), {}, QStringLiteral("Sample List"), 0))
             ui->Sample->setText(row->value(0));
     } else {
@@ -385,26 +380,18 @@ bool Frm_Booking::F3(QWidget *control)
     auto *box = qobject_cast<QLineEdit *>(control);
     if (!box || box->text().trimmed().isEmpty())
         return true;
-    Frm_Date range(this);
-    const QDate today = Globel::Today();
-    range.Msk_FromDate()->SetText(Values::ScreenDateText(today.addDays(-7)));
-    range.Msk_ToDate()->SetText(Values::ScreenDateText(today));
-    range.exec();
-    if (!Globel::RangeChosen)
+    const auto period = Frm_Date::AskPeriod(this, 7);
+    if (!period)
         return true;
-    const QString fromText = range.Msk_FromDate()->text();
-    const QString toText = range.Msk_ToDate()->text();
-    const auto from = Values::ParseScreenDate(fromText);
-    const auto to = Values::ParseScreenDate(toText);
     const auto condition = Globel::MakeSearchCondition(QStringLiteral("Booking"), control->objectName(), box->text());
-    if (!from || !to || !condition)
+    if (!condition)
         return true;
     QVariantList params = condition->params;
-    params << *from << *to;
+    params << period->from << period->to;
     const auto row = Pick(QStringLiteral("Select BookingID, Dated, BookingCode, RegNo, Patient, Sex, Doctor From Booking Where ")
                               + condition->condition
                               + QStringLiteral(" And Dated >= ? And Dated <= ? Order By Dated Desc, BookingCode"),
-                          params, QStringLiteral("Filter from ") + fromText + QStringLiteral(" to  ") + toText, 2, 0);
+                          params, QStringLiteral("Filter from ") + Globel::RangeFromDate + QStringLiteral(" to  ") + Globel::RangeToDate, 2, 0);
     if (!row)
         return true;
     Run([this, &row] {
