@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace Db::Jet {
@@ -735,10 +737,39 @@ private:
         }
         if (e.op == QLatin1String("^"))
             return QStringLiteral("pow(") + l + QStringLiteral(", ") + r + ')';
+        if (m_server && isComparison(e.op)) {
+            if (isNumberColumn(left) && Unwrapped(right).kind == Expr::String)
+                return numberAgainstText(e.op, l, Unwrapped(right).text, false);
+            if (isNumberColumn(right) && Unwrapped(left).kind == Expr::String)
+                return numberAgainstText(e.op, r, Unwrapped(left).text, true);
+        }
         // Texts compare without regard to case everywhere, as text columns do.
         if (isComparison(e.op) && !isColumn(left) && !isColumn(right) && MayBeText(left) && MayBeText(right))
             return '(' + l + caseBlind() + ' ' + e.op + ' ' + r + ')';
         return '(' + l + ' ' + e.op + ' ' + r + ')';
+    }
+
+    static bool isNumberColumn(const Expr &e) { return isColumn(e) && IsNumberLike(Unwrapped(e).type); }
+
+    // A number column compared with a text written in the statement, as
+    // the file compares them: a text that reads as a number is that
+    // number; any other text (an empty one too) comes after every number,
+    // where the server would refuse the statement. A Null column gives
+    // Null either way. textFirst: the text is the left operand.
+    static QString numberAgainstText(const QString &op, const QString &column, const QString &text, bool textFirst)
+    {
+        static const QRegularExpression number(
+            QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+        if (number.match(text).hasMatch()) {
+            const QString value = text.trimmed();
+            return textFirst ? '(' + value + ' ' + op + ' ' + column + ')' : '(' + column + ' ' + op + ' ' + value + ')';
+        }
+        // Whether "number op text" holds; the text first turns it round.
+        bool holds = op == QLatin1String("<>") || op == QLatin1String("<") || op == QLatin1String("<=");
+        if (textFirst && op != QLatin1String("<>") && op != QLatin1String("="))
+            holds = !holds;
+        return holds ? '(' + column + QStringLiteral(" IS NOT NULL OR NULL)")
+                     : '(' + column + QStringLiteral(" IS NULL AND NULL)");
     }
 
     // + and - by the kinds of their operands: numbers add, texts join (+

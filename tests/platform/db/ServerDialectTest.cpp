@@ -237,6 +237,21 @@ TEST_F(ServerDialectTest, YesNoValuesCompareAndAddUpAsNumbersOnBothEngines)
     expectSameRows("Select BookingID, IsOk From Booking Order By BookingID");
 }
 
+// A number column beside a text written in the statement: a text that
+// reads as a number is that number, any other text (an empty one too) comes
+// after every number, and a Null column matches neither way.
+TEST_F(ServerDialectTest, NumberColumnsCompareWithWrittenTextsAsOnTheFile)
+{
+    for (const char *condition :
+         {"Age = ''", "Age <> ''", "Not (Age = '')", "Age Is Null Or Age = ''", "Age = '41'", "Amount = ' 80.0 '",
+          "Age < 'x'", "Age >= 'x'", "'x' > Age", "'' <= Age", "'41' = Age", "Age > '1e1'", "IsOk = ''"}) {
+        expectSameRows(QStringLiteral("Select BookingID From Booking Where %1 Order By BookingID")
+                           .arg(QLatin1String(condition))
+                           .toUtf8()
+                           .constData());
+    }
+}
+
 // Texts read as numbers or dates, and numbers and dates read as texts.
 TEST_F(ServerDialectTest, ValuesChangeKindAsOnTheFile)
 {
