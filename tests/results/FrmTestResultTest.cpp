@@ -12,6 +12,7 @@
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
 #include "results/ResultSheet.h"
+#include "tests/results/SaveAndPrint.h"
 #include "tests/support/EntryScreenFixture.h"
 
 #include <QCheckBox>
@@ -423,17 +424,9 @@ TEST_F(FrmTestResultTest, ValuesTypedAndSavedWithYesAndYesPrintIntoThePdfAndMark
     Enter();
     Enter(17);  // the other lines stay empty: on to the blank row
     ASSERT_EQ(Sheet()->Grid()->Row(), SheetRows() - 1);
-    prompter.Answer(Forms::Answer::Yes);  // "Do you want to save this entry"
-    prompter.Answer(Forms::Answer::Yes);  // print
-    Enter();
-
-    const QStringList texts = prompter.BoxTexts();
-    ASSERT_EQ(texts.size(), 2) << Boxes();
-    EXPECT_EQ(texts.at(0), "Do you want to save this entry");
-    EXPECT_TRUE(texts.at(1).startsWith("Yes   : Enter to Print  ")) << Boxes();
-    QFile written(pdf);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << pdf.toStdString();
-    EXPECT_TRUE(written.readAll().startsWith("%PDF"));
+    SaveAndPrintWithYesYes(prompter, pdf);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(ReadBack("Select IsOk & '|' & IsPrinted From BookingItem Where BookingID = 81"), "1|1");
     EXPECT_EQ(ReadBack("Select Count(*) From TestResult Where BookingID = 81 And IsFill = 1"), "2");
     EXPECT_EQ(ReadBack("Select TestResult & '|' & Printing From Work Where BookingID = 81 And Printing Is Not Null"),

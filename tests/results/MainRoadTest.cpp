@@ -8,6 +8,7 @@
 #include "platform/print/PrintBackend.h"
 #include "results/Frm_TestResult.h"
 #include "results/ResultSheet.h"
+#include "tests/results/SaveAndPrint.h"
 #include "tests/support/EntryScreenFixture.h"
 #include "tests/support/TestDbServer.h"
 
@@ -68,6 +69,19 @@ protected:
         return rows.join(QStringLiteral(" / "));
     }
 
+    // The list the key opens on the registration number, booking 1 chosen
+    // from it: the bookings it listed.
+    QStringList PickBooking(Frm_TestResult *form, int key)
+    {
+        QStringList listed;
+        form->findChild<QLineEdit *>("RegNo")->setFocus();
+        PickWhenOpen("1", nullptr, &listed);
+        Key(key);
+        QApplication::setActiveWindow(main);
+        QApplication::processEvents();
+        return listed;
+    }
+
     QString server;
     Globel::ScopedClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
 };
@@ -114,13 +128,7 @@ TEST_P(MainRoadTest, AHaemogramBookedTypedSavedAndPrinted)
     auto *result = OpenFromMenu<Frm_TestResult>("TestResult", "Frm_TestResult");
     ASSERT_NE(result, nullptr) << Boxes();
     QApplication::processEvents();
-    QStringList listed;
-    result->findChild<QLineEdit *>("RegNo")->setFocus();
-    PickWhenOpen("1", nullptr, &listed);
-    Key(Qt::Key_F1);
-    QApplication::setActiveWindow(main);
-    QApplication::processEvents();
-    EXPECT_EQ(listed, QStringList({"1"})) << Boxes();
+    EXPECT_EQ(PickBooking(result, Qt::Key_F1), QStringList({"1"})) << Boxes();
     ASSERT_EQ(result->findChild<QLineEdit *>("Patient")->text(), "Ravi Kumar");
     ASSERT_EQ(Focused(), "Txt_GrdTestResult");
     FlexGrid *grid = result->Sheet()->Grid();
@@ -131,17 +139,9 @@ TEST_P(MainRoadTest, AHaemogramBookedTypedSavedAndPrinted)
     while (grid->Row() < grid->Rows() - 1 && Focused() == "Txt_GrdTestResult")
         Enter();
     ASSERT_EQ(grid->Row(), grid->Rows() - 1);
-    prompter.Answer(Forms::Answer::Yes);  // "Do you want to save this entry"
-    prompter.Answer(Forms::Answer::Yes);  // print
-    Enter();
-
-    const QStringList texts = prompter.BoxTexts();
-    ASSERT_EQ(texts.size(), 2) << Boxes();
-    EXPECT_EQ(texts.at(0), "Do you want to save this entry");
-    EXPECT_TRUE(texts.at(1).startsWith("Yes   : Enter to Print  ")) << Boxes();
-    QFile written(folder.FilePath("laser.pdf"));
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().startsWith("%PDF"));
+    SaveAndPrintWithYesYes(prompter, folder.FilePath("laser.pdf"));
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(Stored("Select IsOk & '|' & IsPrinted From BookingItem Where BookingID = 1"), "1|1");
     EXPECT_EQ(Stored("Select ItemOrder & ' ' & Item & '=' & TestValue & ' ' & RegNo & ' ' & "
                      "Format(Dated, 'dd/mm/yyyy') From TestResult Where BookingID = 1 And IsFill = 1 "
@@ -152,13 +152,7 @@ TEST_P(MainRoadTest, AHaemogramBookedTypedSavedAndPrinted)
     EXPECT_EQ(result->findChild<QLineEdit *>("BookingID")->text(), "");
 
     // F2 lists it among the completed ones and loads it to be changed.
-    listed.clear();
-    result->findChild<QLineEdit *>("RegNo")->setFocus();
-    PickWhenOpen("1", nullptr, &listed);
-    Key(Qt::Key_F2);
-    QApplication::setActiveWindow(main);
-    QApplication::processEvents();
-    EXPECT_EQ(listed, QStringList({"1"})) << Boxes();
+    EXPECT_EQ(PickBooking(result, Qt::Key_F2), QStringList({"1"})) << Boxes();
     EXPECT_EQ(result->SaveButton()->text(), "&Update") << Boxes();
     ASSERT_EQ(grid->Rows(), 21) << Boxes();
     EXPECT_EQ(grid->TextMatrix(1, 4) + "|" + grid->TextMatrix(2, 4), "7.5|30");
