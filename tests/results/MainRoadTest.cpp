@@ -82,6 +82,14 @@ protected:
         return listed;
     }
 
+    // Enter down the result column to the sheet's blank row.
+    static void ToBlankRow(FlexGrid *grid)
+    {
+        for (int k = 0; k < grid->Rows() && grid->Row() < grid->Rows() - 1 && Focused() == "Txt_GrdTestResult"; ++k)
+            Enter();
+        ASSERT_EQ(grid->Row(), grid->Rows() - 1);
+    }
+
     QString server;
     Globel::ScopedClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
 };
@@ -136,9 +144,7 @@ TEST_P(MainRoadTest, AHaemogramBookedTypedSavedAndPrinted)
     Enter();
     Type("30");
     Enter();
-    while (grid->Row() < grid->Rows() - 1 && Focused() == "Txt_GrdTestResult")
-        Enter();
-    ASSERT_EQ(grid->Row(), grid->Rows() - 1);
+    ASSERT_NO_FATAL_FAILURE(ToBlankRow(grid));
     SaveAndPrintWithYesYes(prompter, folder.FilePath("laser.pdf"));
     if (HasFatalFailure())
         return;
@@ -156,6 +162,20 @@ TEST_P(MainRoadTest, AHaemogramBookedTypedSavedAndPrinted)
     EXPECT_EQ(result->SaveButton()->text(), "&Update") << Boxes();
     ASSERT_EQ(grid->Rows(), 21) << Boxes();
     EXPECT_EQ(grid->TextMatrix(1, 4) + "|" + grid->TextMatrix(2, 4), "7.5|30");
+
+    // A value corrected and saved again (Yes), not printed this time (Cancel).
+    ASSERT_EQ(Focused(), "Txt_GrdTestResult");
+    EXPECT_EQ(grid->Row(), 1);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type("8.2");
+    ASSERT_NO_FATAL_FAILURE(ToBlankRow(grid));
+    prompter.Answer(Forms::Answer::Yes);
+    prompter.Answer(Forms::Answer::Cancel);
+    Enter();
+    EXPECT_EQ(prompter.BoxTexts().size(), 4) << Boxes();
+    EXPECT_EQ(Stored("Select TestValue From TestResult Where BookingID = 1 And IsFill = 1 Order By ItemOrder"),
+              "8.2 / 30");
+    EXPECT_EQ(Stored("Select IsOk & '|' & IsPrinted From BookingItem Where BookingID = 1"), "1|1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainRoadTest, ::testing::Values(Engine::File, Engine::Server),
