@@ -8,11 +8,10 @@ AnalyserHandOver::AnalyserHandOver(const Cls_TestValues &values)
         m_values.push_back({value.Test, value.ValueText()});
     for (int curve = 1; curve <= 3; ++curve)
         m_graphs[curve - 1] = values.Graph(curve);
-    m_hasGraphs = values.HasGraphs();
 }
 
 AnalyserHandOver::AnalyserHandOver(QVector<Value> values, const QImage &wbc, const QImage &rbc, const QImage &plt)
-    : m_values(std::move(values)), m_graphs{wbc, rbc, plt}, m_hasGraphs(!wbc.isNull() || !rbc.isNull() || !plt.isNull())
+    : m_values(std::move(values)), m_graphs{wbc, rbc, plt}
 {
 }
 

@@ -26,13 +26,10 @@ public:
     AnalyserHandOver(QVector<Value> values, const QImage &wbc, const QImage &rbc, const QImage &plt);
 
     const QVector<Value> &Values() const { return m_values; }
-    // True when the message drew its histograms.
-    bool HasGraphs() const { return m_hasGraphs; }
     // 1 WBC, 2 RBC, 3 PLT; a null image for any other number.
     QImage Graph(int curve) const;
 
 private:
     QVector<Value> m_values;
     QImage m_graphs[3];
-    bool m_hasGraphs = false;
 };
